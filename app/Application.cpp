@@ -1,0 +1,135 @@
+#include "app/Application.h"
+
+#include "app/FrmFlash.h"
+#include "app/FrmMain.h"
+#include "data/ConfigIni.h"
+#include "data/DataDm.h"
+#include "data/DatabaseCreator.h"
+#include "data/DbError.h"
+#include "data/Resources.h"
+#include "data/ShowMsg.h"
+#include "security/FrmOperLogin.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+
+THrmApplication::THrmApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool THrmApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const TDbError &e) {
+        ShowMsg(e.Message(), 3);
+    } catch (const std::exception &e) {
+        ShowMsg(QString::fromLocal8Bit(e.what()), 3);
+    }
+    return false;
+}
+
+void SetupLocaleAndFonts(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_zh_CN", "qt_zh_CN"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), dir))
+            app.installTranslator(translator);
+        else
+            delete translator;
+    }
+    const QStringList families = QFontDatabase::families();
+    auto pick = [&](std::initializer_list<const char *> wanted) {
+        for (const char *f : wanted)
+            if (families.contains(QString::fromUtf8(f)))
+                return QString::fromUtf8(f);
+        return QString();
+    };
+    const QString sans = pick({"Noto Sans CJK SC", "WenQuanYi Micro Hei", "AR PL UMing CN"});
+    const QString serif = pick({"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC"});
+    const QString kai = pick({"AR PL UKai CN", "Noto Serif CJK SC"});
+    if (!serif.isEmpty())
+        QFont::insertSubstitution(QStringLiteral("宋体"), serif);
+    if (!kai.isEmpty())
+        QFont::insertSubstitution(QStringLiteral("隶书"), kai);
+    if (!sans.isEmpty()) {
+        QFont::insertSubstitution(QStringLiteral("黑体"), sans);
+        QFont font(sans, 10);
+        app.setFont(font);
+    }
+}
+
+int RunProgram(THrmApplication &app)
+{
+    InitHrmResources();
+    QCoreApplication::setApplicationName(QStringLiteral("hrm"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.12"));
+    SetupLocaleAndFonts(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("启衡人力资源管理软件(HRM)"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption createOption(QStringLiteral("create-database"),
+                                          QStringLiteral("在目录 DIR 中建立新的数据库 Employees.mdb 后退出（不覆盖已有的数据库）。"),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("新建数据库时加入演示数据。"));
+    const QCommandLineOption serverOption(QStringLiteral("server"),
+                                          QStringLiteral("使用 PostgreSQL 服务器上的数据库，例如 \"host=127.0.0.1 port=5432 dbname=hrm user=hrm password=…\"。"),
+                                          QStringLiteral("CONNINFO"));
+    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini）。"),
+                                          QStringLiteral("FILE"));
+    parser.addOptions({createOption, demoOption, serverOption, configOption});
+    parser.process(app);
+
+    if (parser.isSet(createOption)) {
+        QString error;
+        const QString dir = parser.value(createOption);
+        if (!CreateDatabaseFile(dir, parser.isSet(demoOption), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("建立数据库失败：") + error));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(QStringLiteral("已建立数据库 ") + QDir(dir).absoluteFilePath(QLatin1String(kDatabaseFileName))));
+        return 0;
+    }
+
+    // Start-up sequence.
+    auto *splash = new TfrmFlash;
+    splash->ShowNow();
+    QApplication::setApplicationDisplayName(QStringLiteral("启衡人力资源管理软件"));
+
+    TFrmMain main(parser.value(configOption));
+    TdmData dm;
+    dmData = &dm;
+    bool opened = false;
+    if (parser.isSet(serverOption)) {
+        QString error;
+        const TConnSpec spec = TConnSpec::FromServerString(parser.value(serverOption), &error);
+        opened = error.isEmpty() && dm.Connect(spec, &error);
+        if (!opened) {
+            splash->hide();
+            ShowMsg(QStringLiteral("无法连接数据库服务器 %1：\n%2").arg(spec.Describe(), error), 3);
+        }
+    } else {
+        opened = dm.OpenDatabase(*ConfigIni, QCoreApplication::applicationDirPath());
+    }
+    splash->hide();
+    delete splash;
+    int result = 0;
+    if (opened && RunLogin(false, nullptr, main.LimitActions())) {
+        main.showMaximized();
+        result = app.exec();
+    }
+    dmData = nullptr;
+    return result;
+}

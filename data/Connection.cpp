@@ -1,0 +1,229 @@
+#include "data/Connection.h"
+
+#include "data/DbError.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+QAtomicInt g_connectionCounter;
+}
+
+const QStringList &RequiredTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("Employee"), QStringLiteral("DepartMent"), QStringLiteral("OperList"),
+        QStringLiteral("PartList"), QStringLiteral("PartLimit"), QStringLiteral("Limits"),
+        QStringLiteral("cfg_grid"), QStringLiteral("GzXm"), QStringLiteral("SysInfo"),
+        QStringLiteral("AWardRec"), QStringLiteral("Holiday"), QStringLiteral("PxRec"),
+        QStringLiteral("KhRec"), QStringLiteral("DdRec"), QStringLiteral("Compact"),
+        QStringLiteral("SalaryM"), QStringLiteral("SalaryD")};
+    return tables;
+}
+
+TConnSpec TConnSpec::SqliteFile(const QString &path)
+{
+    TConnSpec spec;
+    spec.engine = TEngine::Sqlite;
+    spec.file = path;
+    return spec;
+}
+
+TConnSpec TConnSpec::FromServerString(const QString &text, QString *error)
+{
+    TConnSpec spec;
+    spec.engine = TEngine::Postgres;
+    spec.host = QStringLiteral("127.0.0.1");
+    spec.database = QStringLiteral("hrm");
+    spec.user = QStringLiteral("postgres");
+    static const QRegularExpression sep(QStringLiteral("[;\\s]+"));
+    const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            if (error)
+                *error = QStringLiteral("无法识别的服务器参数：") + part;
+            continue;
+        }
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        if (key == QLatin1String("host"))
+            spec.host = value;
+        else if (key == QLatin1String("port"))
+            spec.port = value.toInt();
+        else if (key == QLatin1String("dbname") || key == QLatin1String("database"))
+            spec.database = value;
+        else if (key == QLatin1String("user"))
+            spec.user = value;
+        else if (key == QLatin1String("password"))
+            spec.password = value;
+        else if (error)
+            *error = QStringLiteral("无法识别的服务器参数：") + part;
+    }
+    return spec;
+}
+
+QString TConnSpec::Describe() const
+{
+    if (engine == TEngine::Sqlite)
+        return file;
+    return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(database);
+}
+
+TConnection::TConnection()
+    : m_name(QStringLiteral("hrm-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+TConnection::~TConnection()
+{
+    Close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void TConnection::SetSpec(const TConnSpec &spec)
+{
+    Close();
+    m_spec = spec;
+    m_dialect = TSqlDialect(spec.engine);
+}
+
+bool TConnection::Connected() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+bool TConnection::Open(QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        Close();
+        return false;
+    };
+    if (Connected())
+        return true;
+    QSqlDatabase db = QSqlDatabase::contains(m_name)
+        ? QSqlDatabase::database(m_name, false)
+        : QSqlDatabase::addDatabase(m_spec.engine == TEngine::Sqlite ? QStringLiteral("QSQLITE")
+                                                                     : QStringLiteral("QPSQL"),
+                                    m_name);
+    if (m_spec.engine == TEngine::Sqlite) {
+        const QFileInfo info(m_spec.file);
+        if (!info.isFile())
+            return fail(QStringLiteral("数据库文件不存在：") + m_spec.file);
+        QFile probe(m_spec.file);
+        if (!probe.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("数据库文件无法读取：") + m_spec.file);
+        if (!probe.read(16).startsWith("SQLite format 3"))
+            return fail(QStringLiteral("不是本系统的数据库文件：") + m_spec.file);
+        probe.close();
+        // mode=rw: never create a database that is not there.
+        db.setDatabaseName(QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded())
+                           + QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        db.setHostName(m_spec.host);
+        db.setPort(m_spec.port);
+        db.setDatabaseName(m_spec.database);
+        db.setUserName(m_spec.user);
+        db.setPassword(m_spec.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!db.open())
+        return fail(db.lastError().text());
+    if (m_spec.engine == TEngine::Sqlite) {
+        if (!TSqlDialect::RegisterSqliteFunctions(db))
+            return fail(QStringLiteral("无法注册日期函数"));
+    } else {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    }
+    // The database must hold this program's tables.
+    QStringList have;
+    {
+        QSqlQuery q(db);
+        const QString listSql = m_spec.engine == TEngine::Sqlite
+            ? QStringLiteral("select name from sqlite_master where type = 'table'")
+            : QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()");
+        if (!q.exec(listSql))
+            return fail(QStringLiteral("不是本系统的数据库：") + q.lastError().text());
+        while (q.next())
+            have << q.value(0).toString().toLower();
+    }
+    for (const QString &t : RequiredTables()) {
+        if (!have.contains(t.toLower()))
+            return fail(QStringLiteral("数据库中缺少数据表 ") + t);
+    }
+    return true;
+}
+
+void TConnection::Close()
+{
+    m_inTransaction = false;
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+QSqlDatabase TConnection::Database()
+{
+    if (!Connected()) {
+        QString error;
+        if (!Open(&error))
+            throw TDbError(error);
+    }
+    return QSqlDatabase::database(m_name, false);
+}
+
+void TConnection::BeginTrans()
+{
+    QSqlDatabase db = Database();
+    if (!db.transaction())
+        throw TDbError(db.lastError().text());
+    m_inTransaction = true;
+}
+
+void TConnection::CommitTrans()
+{
+    QSqlDatabase db = Database();
+    const bool ok = db.commit();
+    m_inTransaction = false;
+    if (!ok) {
+        const QString why = db.lastError().text();
+        db.rollback();
+        throw TDbError(why);
+    }
+}
+
+void TConnection::RollbackTrans()
+{
+    m_inTransaction = false;
+    if (Connected())
+        QSqlDatabase::database(m_name, false).rollback();
+}
+
+TTransaction::TTransaction(TConnection &cnn)
+    : m_cnn(cnn)
+{
+    m_cnn.BeginTrans();
+}
+
+TTransaction::~TTransaction()
+{
+    if (!m_done)
+        m_cnn.RollbackTrans();
+}
+
+void TTransaction::Commit()
+{
+    m_done = true;
+    m_cnn.CommitTrans();
+}

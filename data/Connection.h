@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Where the database is: an SQLite file, or a database on a PostgreSQL server.
+struct TConnSpec
+{
+    TEngine engine = TEngine::Sqlite;
+    QString file;                         // SQLite: full path of the database file
+    QString host;                         // PostgreSQL
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+
+    static TConnSpec SqliteFile(const QString &path);
+    // "host=… port=… dbname=… user=… password=…" (blank or ';' separated).
+    static TConnSpec FromServerString(const QString &text, QString *error = nullptr);
+    QString Describe() const;             // for messages: the file, or host:port/database
+};
+
+// The one connection of the program. It is opened on demand by the first statement that needs
+// it, and any code may close it.
+class TConnection
+{
+public:
+    TConnection();
+    ~TConnection();
+    TConnection(const TConnection &) = delete;
+    TConnection &operator=(const TConnection &) = delete;
+
+    void SetSpec(const TConnSpec &spec);
+    const TConnSpec &Spec() const { return m_spec; }
+    const TSqlDialect &Dialect() const { return m_dialect; }
+
+    // Opens the connection and checks that it holds this program's tables. A missing file, a
+    // file of another format and a database without the tables all fail; nothing is created.
+    bool Open(QString *error = nullptr);
+    void Close();
+    bool Connected() const;
+
+    // The open database; opens it first when it is closed. Throws TDbError when that fails.
+    QSqlDatabase Database();
+
+    void BeginTrans();         // throw TDbError on failure
+    void CommitTrans();
+    void RollbackTrans();      // never throws
+    bool InTransaction() const { return m_inTransaction; }
+
+    QString ConnectionName() const { return m_name; }
+
+private:
+    QString m_name;
+    TConnSpec m_spec;
+    TSqlDialect m_dialect;
+    bool m_inTransaction = false;
+};
+
+// A transaction on a connection: rolled back when it leaves its scope without Commit().
+class TTransaction
+{
+public:
+    explicit TTransaction(TConnection &cnn);
+    ~TTransaction();
+    TTransaction(const TTransaction &) = delete;
+    TTransaction &operator=(const TTransaction &) = delete;
+    void Commit();
+
+private:
+    TConnection &m_cnn;
+    bool m_done = false;
+};
+
+// The tables a database of this program must hold.
+const QStringList &RequiredTables();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Runs a script of statements, each ending with ';' at the end of a line; '--' lines are
+// comments. Stops at the first failing statement.
+bool RunSqlScript(QSqlDatabase db, const QString &script, QString *error);
+
+// Creates the tables of the program with the rows a new database must hold and the reference
+// directories, on an open, empty database (SQLite or PostgreSQL), in one transaction.
+bool CreateDatabaseObjects(QSqlDatabase db, QString *error);
+
+// Writes a new database file "Employees.mdb" into dir, refusing to overwrite an existing one;
+// with demo, demonstration data is added. The file appears only when complete.
+bool CreateDatabaseFile(const QString &dir, bool demo, QString *error);

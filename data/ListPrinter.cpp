@@ -1,0 +1,9 @@
+#include "data/ListPrinter.h"
+
+#include <QPrinter>
+
+QPrinter &ListPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
