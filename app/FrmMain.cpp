@@ -249,13 +249,8 @@ void TFrmMain::createToolBar()
     ToolButton9 = button(QStringLiteral("ToolButton9"), QStringLiteral("导行"), QStringLiteral("navbar"));
     ToolButton1 = button(QStringLiteral("ToolButton1"), QStringLiteral("登录"), QStringLiteral("login"));
     ToolButton2 = button(QStringLiteral("ToolButton2"), QStringLiteral("设置"), QStringLiteral("printsetup"));
-    ToolButton3 = new QToolButton(ToolBar1);
-    ToolButton3->setObjectName(QStringLiteral("ToolButton3"));
-    ToolButton3->setDefaultAction(Action16);
-    ToolButton3->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolButton3->setAutoRaise(true);
-    ToolButton3->setText(QStringLiteral("备份"));
-    ToolButton3->setAccessibleName(QStringLiteral("备份"));
+    ToolButton3 = button(QStringLiteral("ToolButton3"), QStringLiteral("备份"), QStringLiteral("backup"));
+    connect(ToolButton3, &QToolButton::clicked, Action16, &QAction::trigger);
     ToolButton6 = button(QStringLiteral("ToolButton6"), QStringLiteral("查询"), QStringLiteral("query"));
     ToolButton7 = button(QStringLiteral("ToolButton7"), QStringLiteral("打印"), QStringLiteral("print"));
     auto *printMenu = new QMenu(ToolButton7);
@@ -271,7 +266,10 @@ void TFrmMain::createToolBar()
     ToolBar1->addWidget(ToolButton2);
     QAction *backupSlot = ToolBar1->addWidget(ToolButton3);
     // The backup button vanishes with its command.
-    connect(Action16, &QAction::changed, backupSlot, [this, backupSlot] { backupSlot->setVisible(Action16->isVisible()); });
+    connect(Action16, &QAction::changed, backupSlot, [this, backupSlot] {
+        backupSlot->setVisible(Action16->isVisible());
+        ToolButton3->setEnabled(Action16->isEnabled());
+    });
     ToolBar1->addSeparator();
     ToolBar1->addWidget(ToolButton6);
     ToolBar1->addWidget(ToolButton7);

@@ -615,7 +615,7 @@ private:
 
     void MakeDepartments()
     {
-        int hqFloor = 2, room = 1;
+        int hqFloor = 2, room = 1, hqLine = 3100, factoryLine = 2100;
         for (const TDeptSpec &spec : kDepartments) {
             TDept d;
             d.code = S(spec.code);
@@ -632,12 +632,15 @@ private:
             }
             const bool factory = spec.kind == TKind::Production;
             if (d.parent < 0) {
+                // a switchboard line per department, its groups on the following extensions
                 if (factory) {
                     d.address = QStringLiteral("北京市大兴区亦庄经济技术开发区科创十四街99号办公楼2层");
-                    d.phone = QStringLiteral("010-6785%1").arg(2100 + int(m_depts.size()) * 7);
+                    factoryLine += 20;
+                    d.phone = QStringLiteral("010-6785%1").arg(factoryLine);
                 } else {
                     d.address = QStringLiteral("北京市海淀区丰秀中路3号院5号楼%1层").arg(hqFloor++);
-                    d.phone = QStringLiteral("010-6297%1").arg(3100 + int(m_depts.size()) * 11);
+                    hqLine += 20;
+                    d.phone = QStringLiteral("010-6297%1").arg(hqLine);
                 }
             } else {
                 const TDept &p = m_depts.at(d.parent);
@@ -645,10 +648,10 @@ private:
                     static const QStringList places = Split(u"1号厂房|2号厂房|质检楼1层|成品仓库");
                     d.address = QStringLiteral("北京市大兴区亦庄经济技术开发区科创十四街99号")
                         + places.at(std::min(room - 1, int(places.size()) - 1));
-                    d.phone = QStringLiteral("010-6785%1").arg(2200 + room * 13);
+                    d.phone = QStringLiteral("010-6785%1").arg(factoryLine + room);
                 } else {
                     d.address = p.address + QStringLiteral("%1室").arg((hqFloor - 1) * 100 + room);
-                    d.phone = QStringLiteral("%1%2").arg(p.phone.left(p.phone.size() - 2)).arg(10 + room * 3);
+                    d.phone = QStringLiteral("010-6297%1").arg(hqLine + room);
                 }
                 ++room;
             }
@@ -925,7 +928,10 @@ private:
                 ? Split(u"物流管理|机电一体化技术|汽车运用技术")
                 : Split(u"机械设计制造及其自动化|机电一体化技术|电气自动化技术|数控技术|质量管理工程");
             break;
-        case TKind::Admin: majors = Split(u"行政管理|文秘|物业管理|汽车运用技术"); break;
+        case TKind::Admin:
+            majors = zw.contains(QStringLiteral("司机")) ? Split(u"汽车运用技术|汽车检测与维修技术")
+                                                        : Split(u"行政管理|文秘|物业管理|酒店管理");
+            break;
         case TKind::Office: majors = Split(u"工商管理|汉语言文学|法学|行政管理"); break;
         }
         return m_dice.Pick(majors);
@@ -1224,9 +1230,10 @@ private:
                 if (d != e.dept && m_depts.at(d).kind == kind)
                     targets << d;
             }
-            if (targets.isEmpty()) {
+            if (targets.isEmpty()) {  // office people move to other offices
                 for (int d : leaves) {
-                    if (d != e.dept)
+                    const TKind k = m_depts.at(d).kind;
+                    if (d != e.dept && (k == TKind::Office || k == TKind::Admin || k == TKind::Hr || k == TKind::Market))
                         targets << d;
                 }
             }
@@ -1243,7 +1250,9 @@ private:
             const QDate day = m_dice.DayIn(std::max(e.begDate.addDays(200), m_today.addDays(-540)), m_today.addDays(-15));
             e.movedAt = QDateTime(day, QTime(9, 30));
             e.dept = target;
-            e.zw = PickZw(TRole::Staff, *spec);
+            // the same position where the new department has it
+            if (!FindAll(m_codes.zw, Split(spec->staffZw)).contains(e.oldZw))
+                e.zw = PickZw(TRole::Staff, *spec);
             e.pay = std::min(Yuan(15000), e.pay + Yuan(m_dice.Between(2, 15) * 100));
 
             TTransfer t;
@@ -1511,16 +1520,26 @@ private:
             }
             return {};
         };
-        const QStringList lecturers = Split(u"外聘讲师 陈立新|外聘讲师 赵敏华|北京安泰企业管理咨询有限公司|"
-                                            u"北京市安全生产培训中心|注册会计师 王海涛|中关村软件园培训中心");
+        auto lecturers = [](TKind kind) {
+            switch (kind) {
+            case TKind::Production: return Split(u"北京市安全生产培训中心|外聘讲师 赵敏华|设备厂家工程师 孟凡军");
+            case TKind::Tech: return Split(u"中关村软件园培训中心|外聘讲师 陈立新");
+            case TKind::Finance: return Split(u"注册会计师 王海涛|北京会计继续教育基地");
+            default: return Split(u"北京安泰企业管理咨询有限公司|外聘讲师 赵敏华|外聘讲师 陈立新");
+            }
+        };
         const QStringList externalPlaces = Split(u"北京国际会议中心|中关村软件园培训中心|北京市职业技能鉴定中心|北京会计继续教育基地");
-        const QStringList internalPlaces = Split(u"公司一号会议室|公司培训中心|生产部一号厂房|线上会议");
+        auto internalPlaces = [](TKind kind) {
+            return kind == TKind::Production ? Split(u"生产部一号厂房|生产部会议室|公司培训中心")
+                                             : Split(u"公司一号会议室|公司培训中心|线上会议");
+        };
         const QStringList times = Split(u"09:00-17:00|14:00-17:30|共16学时|每周六 09:00-12:00|08:30-16:30|共8学时");
         const QList<int> leaves = Leaves();
         for (int n = 0; n < 46; ++n) {
             TTraining t;
             t.beg = m_dice.DayIn(m_today.addDays(-360), m_today.addDays(-3));
             QList<int> people;
+            TKind kind = TKind::Hr;
             if (n % 15 == 14) {
                 // management course for heads of departments
                 for (int i = 0; i < m_emps.size(); ++i) {
@@ -1531,11 +1550,11 @@ private:
                 }
                 people = Draw(people, m_dice.Between(4, 6));
                 t.name = QStringLiteral("中层干部管理能力提升");
-                t.type = PickWeighted(m_dice, m_codes.pxtype, {{u"管理", 100}}, 1);
+                t.type = PickWeighted(m_dice, m_codes.pxtype, {{u"管理", 100}}, 0);
                 t.dept = m_depts.at(DeptIndex(QStringLiteral("02"))).name;
             } else {
                 const int dept = m_dice.Pick(leaves);
-                const TKind kind = m_depts.at(dept).kind;
+                kind = m_depts.at(dept).kind;
                 QList<int> members;
                 for (int i = 0; i < m_emps.size(); ++i) {
                     const TEmployee &e = m_emps.at(i);
@@ -1552,7 +1571,7 @@ private:
                 t.type = typed.isEmpty() ? m_dice.Pick(m_codes.pxtype) : typed.first();
                 t.dept = m_depts.at(dept).name;
                 if (s.external) {
-                    t.fzr = m_dice.Pick(lecturers);
+                    t.fzr = m_dice.Pick(lecturers(kind));
                     t.address = m_dice.Pick(externalPlaces);
                     t.price = double(m_dice.Between(5, 40) * 100 * int(people.size()));
                 }
@@ -1561,8 +1580,8 @@ private:
                 continue;
             if (t.fzr.isEmpty()) {
                 const bool external = n % 15 == 14 || m_dice.Chance(20);
-                t.fzr = external ? m_dice.Pick(lecturers) : HeadOfTop(m_emps.at(people.first()).DeptAt(t.beg));
-                t.address = m_dice.Pick(internalPlaces);
+                t.fzr = external ? m_dice.Pick(lecturers(kind)) : HeadOfTop(m_emps.at(people.first()).DeptAt(t.beg));
+                t.address = m_dice.Pick(internalPlaces(kind));
                 t.price = external ? double(m_dice.Between(20, 60) * 100) : 0.0;
             }
             t.end = t.beg.addDays(m_dice.Chance(70) ? 0 : m_dice.Between(1, 2));
@@ -1698,7 +1717,7 @@ private:
                 c.end = retirement;
                 c.years = 0;
                 c.mem = QStringLiteral("连续订立两次固定期限合同后签订，至法定退休年龄止");
-            } else if (!e.left && engineer && e.role == TRole::Staff && e.begDate > m_today.addDays(-700) && m_dice.Chance(20)) {
+            } else if (!e.left && engineer && e.role == TRole::Staff && e.begDate > m_today.addDays(-1100) && m_dice.Chance(30)) {
                 c.type = task;
                 c.beg = e.begDate;
                 c.end = std::max(e.begDate.addMonths(m_dice.Between(12, 24)), m_today.addDays(m_dice.Between(60, 300)));
@@ -1892,6 +1911,8 @@ private:
             return Yuan(e.role == TRole::Gm ? 1500 : e.role == TRole::DeputyGm ? 1000 : e.role != TRole::Staff ? 600
                         : dk == TKind::Sales ? 500 : 300);
         case TItem::Meal: {
+            if (e.begDate > m_payFrom)
+                workdays = e.begDate > m_payTo ? 0 : WorkdaysBetween(e.begDate, m_payTo);
             const int days = std::max(0, workdays - m_unpaidLeaveDays.value(e.name) - m_paidLeaveDays.value(e.name));
             return Yuan(20) * days;
         }

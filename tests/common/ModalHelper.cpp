@@ -1,6 +1,8 @@
 #include "ModalHelper.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QQueue>
@@ -29,6 +31,13 @@ void poll()
         TPending p = g_pending.dequeue();
         g_lastHandled = modal;
         p.action(modal);
+        // A failed check inside the action would leave the window open for ever.
+        if (QTest::currentTestFailed() && modal->isVisible()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+        }
     } else if (g_pending.head().deadline.hasExpired()) {
         qWarning("OnNextModal: no modal window appeared in time");
         g_pending.dequeue();

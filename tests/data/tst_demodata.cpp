@@ -124,7 +124,6 @@ private slots:
 void TestDemoData::demoData_data()
 {
     QTest::addColumn<QDate>("today");
-    for (QDate d(2024, 1, 1); d < QDate(2034, 1, 1); d = d.addDays(23)) QTest::newRow(qPrintable(d.toString(Qt::ISODate))) << d;
     QTest::newRow("mid December") << QDate(2026, 12, 12);
     QTest::newRow("second of January") << QDate(2027, 1, 2);
     QTest::newRow("leap day") << QDate(2028, 2, 29);

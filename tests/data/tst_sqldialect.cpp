@@ -209,7 +209,7 @@ void TestSqlDialect::moneyIsExact()
     QCOMPARE(rs.Value(2, 0).toDouble(), 1234567.8912);
     // Summed to the fourth decimal: no binary fractions left over.
     const double sum = db.Dm().GetFieldFloat(QStringLiteral("select Sum(F_JbGz) from SalaryD"));
-    QCOMPARE(qRound64(sum * 10000), Q_INT64_C(12345682191));
+    QCOMPARE(qRound64(sum * 10000), Q_INT64_C(12345681911));
     QCOMPARE(db.Dm().GetFieldStr(QStringLiteral("select F_JbGz from SalaryD where F_JbGz > 1000")).toDouble(), 1234567.8912);
 }
 

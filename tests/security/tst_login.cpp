@@ -72,7 +72,7 @@ void TestLogin::systemOperatorOnNewDatabase()
         auto *dialog = qobject_cast<TfrmOperLogin *>(m);
         QVERIFY(dialog);
         // Opened with the focus on 确定; Enter on it logs in with the empty password.
-        QCOMPARE(QApplication::focusWidget(), dialog->btnOk);
+        QCOMPARE(dialog->focusWidget(), dialog->btnOk);
         dialog->edtOperCode->setText(QStringLiteral("000"));
         dialog->edtOperCodeExit();
         dialog->btnOk->setFocus();
@@ -162,7 +162,7 @@ void TestLogin::refusedWithoutCountingAnAttempt()
         for (int i = 0; i < 5; ++i)
             QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
         attempts = dialog->FailedAttempts();
-        QCOMPARE(QApplication::focusWidget(), dialog->edtOperCode);
+        QCOMPARE(dialog->focusWidget(), dialog->edtOperCode);
         dialog->edtOperCode->setText(QStringLiteral("007"));
         dialog->edtOperCodeExit();
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
@@ -224,6 +224,7 @@ void TestLogin::restrictedRoleAndBackToSystem()
     const QList<QToolButton *> hrItems = main.RzGroupBar1->Items(0);
     QVERIFY(!hrItems.at(0)->isHidden());   // 员工档案资料
     QVERIFY(hrItems.at(1)->isHidden());    // 员工列表
+    QCoreApplication::processEvents();   // the tool bar lays itself out again
     QVERIFY(!main.ToolButton3->isVisible());
     QVERIFY(main.ToolButton1->isVisible() && main.ToolButton6->isVisible() && main.ToolButton4->isVisible());
     QVERIFY(main.Action17->isVisible());
@@ -234,6 +235,7 @@ void TestLogin::restrictedRoleAndBackToSystem()
     for (const TLimitAction &a : main.LimitActions())
         QVERIFY2(a.action->isVisible(), qPrintable(a.code));
     QVERIFY(main.Action52->isVisible());
+    QCoreApplication::processEvents();
     QVERIFY(main.ToolButton3->isVisible());
     QVERIFY(!hrItems.at(1)->isHidden());
 }
@@ -268,6 +270,8 @@ void TestLogin::dialogLayout()
     TfrmOperLogin dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("登录窗口"));
     QCOMPARE(dialog.edtOperCode->text(), QStringLiteral("000"));
     QCOMPARE(dialog.edtOperName->text(), QStringLiteral("系统管理员"));
@@ -276,16 +280,16 @@ void TestLogin::dialogLayout()
     QCOMPARE(dialog.edtOperCode->accessibleName(), QStringLiteral("编号"));
     QCOMPARE(dialog.edtPassWord->accessibleName(), QStringLiteral("密码"));
     // Tab order: 确定, 取消, 密码, 编号, 姓名.
-    QCOMPARE(QApplication::focusWidget(), dialog.btnOk);
+    QCOMPARE(dialog.focusWidget(), dialog.btnOk);
     const QList<QWidget *> expected = {dialog.btnCancel, dialog.edtPassWord, dialog.edtOperCode, dialog.edtOperName};
     for (QWidget *w : expected) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), w);
     }
     // Enter in an edit moves on like Tab and does not log in.
     dialog.edtPassWord->setFocus();
     QTest::keyClick(dialog.edtPassWord, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), dialog.edtOperCode);
+    QCOMPARE(dialog.focusWidget(), dialog.edtOperCode);
     QVERIFY(dialog.isVisible());
     // Leaving the number box looks the name up again.
     dialog.edtOperCode->setText(QStringLiteral("nobody"));
