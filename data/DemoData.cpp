@@ -391,7 +391,6 @@ struct TEmployee
     TCents oldPay = 0;
     QDateTime movedAt;
 
-    bool Current() const { return !left; }
     QDate LastDay(const QDate &today) const { return left ? endDate : today; }
     int DeptAt(const QDate &day) const { return moved && day < movedAt.date() ? oldDept : dept; }
     QString ZwAt(const QDate &day) const { return moved && day < movedAt.date() ? oldZw : zw; }
@@ -1528,7 +1527,14 @@ private:
             default: return Split(u"北京安泰企业管理咨询有限公司|外聘讲师 赵敏华|外聘讲师 陈立新");
             }
         };
-        const QStringList externalPlaces = Split(u"北京国际会议中心|中关村软件园培训中心|北京市职业技能鉴定中心|北京会计继续教育基地");
+        auto externalPlaces = [](TKind kind) {
+            switch (kind) {
+            case TKind::Production: return Split(u"北京市职业技能鉴定中心|北京市安全生产培训中心");
+            case TKind::Tech: return Split(u"中关村软件园培训中心");
+            case TKind::Finance: return Split(u"北京会计继续教育基地|北京国际会议中心");
+            default: return Split(u"北京国际会议中心|国家会议中心");
+            }
+        };
         auto internalPlaces = [](TKind kind) {
             return kind == TKind::Production ? Split(u"生产部一号厂房|生产部会议室|公司培训中心")
                                              : Split(u"公司一号会议室|公司培训中心|线上会议");
@@ -1572,7 +1578,7 @@ private:
                 t.dept = m_depts.at(dept).name;
                 if (s.external) {
                     t.fzr = m_dice.Pick(lecturers(kind));
-                    t.address = m_dice.Pick(externalPlaces);
+                    t.address = m_dice.Pick(externalPlaces(kind));
                     t.price = double(m_dice.Between(5, 40) * 100 * int(people.size()));
                 }
             }

@@ -131,9 +131,29 @@ QString TSqlDialect::Translate(const QString &sql) const
             const bool call = k < n && sql.at(k) == QLatin1Char('(');
             if (call && word.compare(QLatin1String("IsNull"), Qt::CaseInsensitive) == 0)
                 out += QStringLiteral("coalesce");
-            else if (m_engine == TEngine::Postgres && word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+            else if (m_engine == TEngine::Postgres && word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
                 out += QStringLiteral("ILIKE");
-            else
+                // The pattern's backslashes are ordinary characters, as they are for the
+                // statements' own engine; PostgreSQL reads them as escapes unless doubled.
+                if (k < n && sql.at(k) == QLatin1Char('\'')) {
+                    qsizetype e = k + 1;
+                    while (e < n) {
+                        if (sql.at(e) == QLatin1Char('\'')) {
+                            if (e + 1 < n && sql.at(e + 1) == QLatin1Char('\''))  {
+                                e += 2;
+                                continue;
+                            }
+                            break;
+                        }
+                        ++e;
+                    }
+                    QString pattern = sql.mid(k, e - k + 1);
+                    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+                    out += sql.mid(j, k - j) + pattern;
+                    i = e + 1;
+                    continue;
+                }
+            } else
                 out += word;
             i = j;
             continue;

@@ -120,6 +120,7 @@ TTestDb::~TTestDb()
         {
             QSqlDatabase admin = openRaw(ServerSpec(QStringLiteral("postgres")), name);
             QSqlQuery q(admin);
+            q.exec(QStringLiteral("SET client_min_messages TO warning"));
             q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
             admin.close();
         }
@@ -165,6 +166,7 @@ bool TTestDb::createPostgres(bool demo)
             m_error = admin.lastError().text();
         } else {
             QSqlQuery q(admin);
+            q.exec(QStringLiteral("SET client_min_messages TO warning"));
             // One process builds the template; the others wait for it.
             q.exec(QStringLiteral("SELECT pg_advisory_lock(4711)"));
             q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(tplName));

@@ -49,6 +49,8 @@ void TestSqlDialect::translate_data()
     QTest::newRow("like in text untouched") << "F_Name = 'like it'" << "F_Name = 'like it'" << "F_Name = 'like it'";
     QTest::newRow("doubled quote") << "F_Name like 'O''Neil #1#'" << "F_Name like 'O''Neil #1#'"
                                    << "F_Name ILIKE 'O''Neil #1#'";
+    QTest::newRow("backslash in a pattern is a character") << "F_Name like 'C:\\a%'" << "F_Name like 'C:\\a%'"
+                                                           << "F_Name ILIKE 'C:\\\\a%'";
     QTest::newRow("column named like a function") << "select IsNullFlag from t" << "select IsNullFlag from t"
                                                   << "select IsNullFlag from t";
 }
