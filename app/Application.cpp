@@ -16,6 +16,8 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
@@ -69,39 +71,74 @@ void SetupLocaleAndFonts(QApplication &app)
     }
 }
 
-int RunProgram(THrmApplication &app)
+namespace {
+
+struct TOptions
 {
-    InitHrmResources();
+    QCommandLineOption create{QStringLiteral("create-database"),
+                              QStringLiteral("在目录 DIR 中建立新的数据库 Employees.mdb 后退出（不覆盖已有的数据库）。"),
+                              QStringLiteral("DIR")};
+    QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("新建数据库时加入演示数据。")};
+    QCommandLineOption server{QStringLiteral("server"),
+                              QStringLiteral("使用 PostgreSQL 服务器上的数据库，例如 \"host=127.0.0.1 port=5432 dbname=hrm user=hrm password=…\"。"),
+                              QStringLiteral("CONNINFO")};
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini）。"),
+                              QStringLiteral("FILE")};
+};
+
+void parseCommandLine(QCommandLineParser &parser, const TOptions &o, const QCoreApplication &app)
+{
     QCoreApplication::setApplicationName(QStringLiteral("hrm"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.12"));
-    SetupLocaleAndFonts(app);
-
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("启衡人力资源管理软件(HRM)"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption createOption(QStringLiteral("create-database"),
-                                          QStringLiteral("在目录 DIR 中建立新的数据库 Employees.mdb 后退出（不覆盖已有的数据库）。"),
-                                          QStringLiteral("DIR"));
-    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("新建数据库时加入演示数据。"));
-    const QCommandLineOption serverOption(QStringLiteral("server"),
-                                          QStringLiteral("使用 PostgreSQL 服务器上的数据库，例如 \"host=127.0.0.1 port=5432 dbname=hrm user=hrm password=…\"。"),
-                                          QStringLiteral("CONNINFO"));
-    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini）。"),
-                                          QStringLiteral("FILE"));
-    parser.addOptions({createOption, demoOption, serverOption, configOption});
+    parser.addOptions({o.create, o.demo, o.server, o.config});
     parser.process(app);
+}
 
-    if (parser.isSet(createOption)) {
-        QString error;
-        const QString dir = parser.value(createOption);
-        if (!CreateDatabaseFile(dir, parser.isSet(demoOption), &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("建立数据库失败：") + error));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(QStringLiteral("已建立数据库 ") + QDir(dir).absoluteFilePath(QLatin1String(kDatabaseFileName))));
-        return 0;
+} // namespace
+
+bool IsCommandLineOnly(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--create-database" || a.startsWith("--create-database=") || a == "--help" || a == "-h"
+            || a == "--version" || a == "-v")
+            return true;
     }
+    return false;
+}
+
+int RunCommandLine(QCoreApplication &app)
+{
+    InitHrmResources();
+    QCommandLineParser parser;
+    TOptions o;
+    parseCommandLine(parser, o, app);
+    if (!parser.isSet(o.create)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 1;
+    }
+    QString error;
+    const QString dir = parser.value(o.create);
+    if (!CreateDatabaseFile(dir, parser.isSet(o.demo), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("建立数据库失败：") + error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(QStringLiteral("已建立数据库 ") + QDir(dir).absoluteFilePath(QLatin1String(kDatabaseFileName))));
+    return 0;
+}
+
+int RunProgram(THrmApplication &app)
+{
+    InitHrmResources();
+    SetupLocaleAndFonts(app);
+    QCommandLineParser parser;
+    TOptions o;
+    parseCommandLine(parser, o, app);
+    const QCommandLineOption &serverOption = o.server;
+    const QCommandLineOption &configOption = o.config;
 
     // Start-up sequence.
     auto *splash = new TfrmFlash;
@@ -127,6 +164,9 @@ int RunProgram(THrmApplication &app)
     delete splash;
     int result = 0;
     if (opened && RunLogin(false, nullptr, main.LimitActions())) {
+        // Without a window manager "maximised" means nothing: fill the screen ourselves.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         result = app.exec();
     }

@@ -16,5 +16,10 @@ public:
 // Chinese texts in Qt's own dialogs, CJK fonts, and the font names the reports use.
 void SetupLocaleAndFonts(QApplication &app);
 
+// True when the command line asks only for work without windows (a new database, help).
+bool IsCommandLineOnly(int argc, char **argv);
+// That work, without a display.
+int RunCommandLine(QCoreApplication &app);
+
 // The whole program: the command line, then the start-up sequence and the message loop.
 int RunProgram(THrmApplication &app);

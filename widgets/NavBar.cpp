@@ -23,7 +23,7 @@ TNavBar::TNavBar(QWidget *parent)
         "#navContent { background: #dfe8f6; }"
         "QToolButton[navHeader=\"true\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #f4f8fd, stop:1 #c5d5ee);"
         " border: 1px solid #99aed0; border-radius: 3px; padding: 4px; font-weight: bold; text-align: left; }"
-        "QToolButton[navItem=\"true\"] { border: none; padding: 3px; }"
+        "QToolButton[navItem=\"true\"] { border: 1px solid transparent; padding: 1px; }"
         "QToolButton[navItem=\"true\"]:hover { background: #fdf3c7; border: 1px solid #e8c66a; }"));
 }
 
@@ -41,8 +41,8 @@ int TNavBar::AddGroup(const QString &caption, bool open)
     g.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     g.body = new QWidget(m_content);
     g.bodyLayout = new QVBoxLayout(g.body);
-    g.bodyLayout->setContentsMargins(0, 4, 0, 4);
-    g.bodyLayout->setSpacing(2);
+    g.bodyLayout->setContentsMargins(0, 2, 0, 2);
+    g.bodyLayout->setSpacing(0);
     g.body->setVisible(open);
     const int index = int(m_groups.size());
     const int at = m_layout->count() - 1;   // before the stretch

@@ -3,6 +3,8 @@
 #include "MsgScript.h"
 #include "TestDb.h"
 
+#include "app/FrmAbout.h"
+#include "app/FrmFlash.h"
 #include "app/FrmMain.h"
 #include "data/DataDm.h"
 #include "widgets/NavBar.h"
@@ -51,6 +53,7 @@ private slots:
     void navBarToggleAndModalPosition();
     void commandsNotYetThere();
     void desktopPrograms();
+    void splashAndAbout();
 
 private:
     TTestDb *m_db = nullptr;
@@ -333,6 +336,23 @@ void TestFrmMain::desktopPrograms()
     // The help file is looked up in the current directory.
     main.actHelp->trigger();
     QVERIFY(msgs.Last().text.contains(QStringLiteral("help.chm")));
+}
+
+void TestFrmMain::splashAndAbout()
+{
+    TfrmFlash splash;
+    splash.ShowNow();
+    QCOMPARE(splash.size(), QSize(470, 294));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    const QImage shot = splash.grab().toImage();
+    // The picture fills the window: not a plain white area.
+    QVERIFY(shot.pixelColor(235, 147) != QColor(Qt::white));
+    QVERIFY(shot.pixelColor(5, 5) != QColor(Qt::white));
+    if (!qEnvironmentVariableIsEmpty("HRM_SHOTS"))
+        shot.save(qEnvironmentVariable("HRM_SHOTS") + QStringLiteral("/splash.png"));
+
+    TfrmAbout about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("关于我们"));
 }
 
 QTEST_MAIN(TestFrmMain)
