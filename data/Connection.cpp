@@ -151,8 +151,12 @@ bool TConnection::Open(QString *error)
         const QString listSql = m_spec.engine == TEngine::Sqlite
             ? QStringLiteral("select name from sqlite_master where type = 'table'")
             : QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()");
-        if (!q.exec(listSql))
-            return fail(QStringLiteral("不是本系统的数据库：") + q.lastError().text());
+        if (!q.exec(listSql)) {
+            const QString why = q.lastError().text();
+            if (why.contains(QLatin1String("locked")) || why.contains(QLatin1String("busy")))
+                return fail(QStringLiteral("数据库文件正被其他程序独占使用（%1）").arg(why));
+            return fail(QStringLiteral("不是本系统的数据库：") + why);
+        }
         while (q.next())
             have << q.value(0).toString().toLower();
     }

@@ -50,8 +50,10 @@ bool TdmData::OpenDatabase(TIniFile &config, const QString &exeDir)
             dir = base;
         // The directory and the file name run together: a directory without its trailing
         // separator names another file, which then fails to open.
-        if (Connect(TConnSpec::SqliteFile(dir + QLatin1String(kDatabaseFileName))))
+        QString error;
+        if (Connect(TConnSpec::SqliteFile(dir + QLatin1String(kDatabaseFileName)), &error))
             return true;
+        ShowMsg(QStringLiteral("无法打开数据库：%1\n请选择数据库文件 Employees.mdb 所在的目录。").arg(error), 2);
         const QString chosen = Desktop().GetOpenFileName(
             nullptr, QStringLiteral("打开数据库（请选择 Employees.mdb 所在目录中的文件）"), base,
             QStringLiteral("数据库文件 (*.mdb);;所有文件 (*)"));

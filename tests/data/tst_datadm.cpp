@@ -39,6 +39,7 @@ private slots:
     void openRefusesWhatIsNotOurDatabase_data();
     void openRefusesWhatIsNotOurDatabase();
     void createRefusesToOverwrite();
+    void lockedDatabaseIsReported();
 };
 
 void TestDataDm::initTestCase()
@@ -268,9 +269,14 @@ void TestDataDm::openLoop()
     TFakeDesktop desktop;
     for (const QString &p : std::as_const(picks))
         desktop.fileAnswers.enqueue(expand(p));
+    TMsgScript msgs;
     TdmData dm;
     QCOMPARE(dm.OpenDatabase(ini, dir.filePath(QStringLiteral("exe"))), opens);
     QCOMPARE(desktop.dialogCaptions.size(), dialogs);
+    // Each failed open says why before the directory is asked for.
+    QCOMPARE(msgs.Count(), dialogs);
+    for (const TMsgRequest &r : msgs.Shown())
+        QVERIFY(r.text.startsWith(QStringLiteral("无法打开数据库：")) && r.kind == 2);
     QCOMPARE(TIniFile(ini.FileName()).ReadString(QStringLiteral("CONFIG"), QStringLiteral("ds")), expand(dsAfter));
     if (opens)
         QCOMPARE(dm.GetFieldStr(QStringLiteral("select F_Code from OperList")), QStringLiteral("000"));
@@ -328,6 +334,31 @@ void TestDataDm::createRefusesToOverwrite()
     QVERIFY(!CreateDatabaseFile(dir.path(), false, &error));
     QVERIFY(error.contains(QStringLiteral("已经存在")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Employees.mdb")});
+}
+
+void TestDataDm::lockedDatabaseIsReported()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(CreateDatabaseFile(dir.path(), false, &error), qPrintable(error));
+    const QString file = dir.filePath(QStringLiteral("Employees.mdb"));
+    // Another program holds the database locked while we start.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        TdmData dm;
+        QVERIFY(!dm.Connect(TConnSpec::SqliteFile(file), &error));
+        QVERIFY2(error.contains(QStringLiteral("独占")), qPrintable(error));
+        lock.exec(QStringLiteral("COMMIT"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    TdmData dm;
+    QVERIFY2(dm.Connect(TConnSpec::SqliteFile(file), &error), qPrintable(error));
 }
 
 QTEST_MAIN(TestDataDm)
