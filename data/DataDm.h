@@ -7,6 +7,8 @@
 #include <QString>
 
 class QComboBox;
+class TDBGrid;
+class TDBGridEh;
 class TIniFile;
 
 // The data module: the one connection of the program, the shared scratch query and the
@@ -51,6 +53,19 @@ public:
 
     // The current role holds the permission.
     bool HasLimit(const QString &code);
+
+    // Stored column layouts of the extended grids (table cfg_grid).
+    void LoadGridLayout(TDBGridEh *grid, const QString &key);
+    void SaveGridLayout(TDBGridEh *grid, const QString &key);
+    // The column chooser: the user ticks the columns to show.
+    void ChooseGridColumns(TDBGrid *grid);
+    void ChooseGridEhColumns(TDBGridEh *grid);
+
+    // The list report of a grid's visible columns under a heading, in the print preview.
+    void PrintGrid(TDBGrid *grid, TRecordSet *query, const QString &heading);
+    void PrintGridEh(TDBGridEh *grid, TRecordSet *query, const QString &heading);
+    // The grid's rows into a spreadsheet workbook named after the list.
+    void ExportToExcel(TDBGridEh *grid, const QString &name, bool show);
 
 private:
     QVariant firstValue(const QString &sql);

@@ -75,6 +75,9 @@ public:
     QVariant FieldValue(int column) const;
     QVariant Value(int row, int column) const;
     QString AsString(const QString &name) const;
+    // A value as text the way fields show it: dates as yyyy-MM-dd (with the time when it is
+    // not midnight), booleans as 是/否, numbers in plain decimal form, null as empty text.
+    static QString ValueText(const QVariant &value);
 
     std::shared_ptr<const TRowStore> Store() const { return m_store; }
 
