@@ -5,8 +5,10 @@
 #include "data/DataDm.h"
 #include "data/DatabaseCreator.h"
 #include "data/DemoData.h"
+#include "app/Application.h"
 #include "data/Resources.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -84,6 +86,12 @@ TConnSpec TTestDb::ServerSpec(const QString &database)
 TTestDb::TTestDb(bool demo)
 {
     InitHrmResources();
+    // The program's fonts and Chinese dialogs, so windows look as they do for the user.
+    static bool fontsDone = false;
+    if (!fontsDone && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        fontsDone = true;
+        SetupLocaleAndFonts(*qApp);
+    }
     m_rawName = QStringLiteral("testdb-raw-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     m_ok = EngineUnderTest() == TEngine::Sqlite ? createSqlite(demo) : createPostgres(demo);
     m_previousDm = dmData;
