@@ -198,12 +198,17 @@ bool TSqlDialect::RegisterSqliteFunctions(const QSqlDatabase &db)
         && sqlite3_create_function_v2(h, "Day", 1, flags, nullptr, sqlDay, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-QString QuotedStr(const QString &text)
+QString SqlText(const QString &text)
 {
     QString t = text;
     t.remove(QChar(0));
     t.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
+    return t;
+}
+
+QString QuotedStr(const QString &text)
+{
+    return QLatin1Char('\'') + SqlText(text) + QLatin1Char('\'');
 }
 
 TParsedStatement ParseParameters(const QString &sql)

@@ -38,6 +38,9 @@ private:
 // Text between apostrophes, apostrophes inside doubled: the one way typed text enters a
 // statement that is built as text.
 QString QuotedStr(const QString &text);
+// The same without the enclosing apostrophes, for typed text placed inside a literal that the
+// statement opens and closes itself ("f_name like '%" + SqlText(t) + "%'").
+QString SqlText(const QString &text);
 
 // A statement with ":Name" placeholders turned into positional "?" ones; the names in order of
 // appearance (a name may appear more than once). Placeholders inside string literals and "::"

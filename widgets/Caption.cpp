@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QWidget>
 
 void SetCaption(QLabel *label, QWidget *input)
 {
@@ -12,4 +13,10 @@ void SetCaption(QLabel *label, QWidget *input)
     while (name.endsWith(QChar(0xFF1A)) || name.endsWith(QLatin1Char(':')))
         name.chop(1);
     input->setAccessibleName(name);
+    // A composite input (a date with its check box) names its focusable parts too.
+    const QList<QWidget *> parts = input->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *part : parts) {
+        if ((part->focusPolicy() & Qt::TabFocus) && part->accessibleName().isEmpty())
+            part->setAccessibleName(name);
+    }
 }
