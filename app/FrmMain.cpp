@@ -6,6 +6,7 @@
 #include "data/ListPrinter.h"
 #include "data/ShowMsg.h"
 #include "security/FrmOperLogin.h"
+#include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/NavBar.h"
 
@@ -95,6 +96,8 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     // The commands whose windows are not part of the program yet say so.
     for (QAction *a : std::as_const(m_actions))
         connect(a, &QAction::triggered, this, &TFrmMain::NotAvailable);
+    disconnect(Action17, &QAction::triggered, this, nullptr);
+    connect(Action17, &QAction::triggered, this, [this] { TFrmManOriginInfo::Execute(this, ModalPosition()); });
 
     actExit = new QAction(icon32(QStringLiteral("exit")), QStringLiteral("退出系统"), this);
     connect(actExit, &QAction::triggered, this, &QWidget::close);
