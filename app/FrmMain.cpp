@@ -6,6 +6,9 @@
 #include "data/ListPrinter.h"
 #include "data/ShowMsg.h"
 #include "security/FrmOperLogin.h"
+#include "masterdata/FrmDeptGl.h"
+#include "masterdata/FrmGzItemEdit.h"
+#include "masterdata/FrmUserInfo.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/NavBar.h"
@@ -96,8 +99,24 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     // The commands whose windows are not part of the program yet say so.
     for (QAction *a : std::as_const(m_actions))
         connect(a, &QAction::triggered, this, &TFrmMain::NotAvailable);
-    disconnect(Action17, &QAction::triggered, this, nullptr);
-    connect(Action17, &QAction::triggered, this, [this] { TFrmManOriginInfo::Execute(this, ModalPosition()); });
+    auto bind = [this](QAction *action, const std::function<void()> &run) {
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, run);
+    };
+    bind(Action11, [this] {
+        TFrmUserInfo form(this);
+        form.exec();
+    });
+    bind(Action17, [this] { TFrmManOriginInfo::Execute(this, ModalPosition()); });
+    bind(Action21, [this] {
+        TFrmDeptGl form(this);
+        connect(&form, &TFrmDeptGl::DepartmentsChanged, this, &TFrmMain::DepartmentsChanged);
+        form.exec();
+    });
+    bind(Action27, [this] {
+        TFrmGzItemEdit form(this);
+        form.exec();
+    });
 
     actExit = new QAction(icon32(QStringLiteral("exit")), QStringLiteral("退出系统"), this);
     connect(actExit, &QAction::triggered, this, &QWidget::close);

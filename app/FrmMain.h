@@ -67,6 +67,10 @@ public:
     // Tells that a command's window is not there yet.
     static void NotAvailable();
 
+signals:
+    // Departments were changed: the employee list loads its tree again.
+    void DepartmentsChanged();
+
 public slots:
     void ToolButton9Click();     // 导行
     void ToolButton1Click();     // 登录

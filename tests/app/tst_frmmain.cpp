@@ -1,5 +1,6 @@
 // The main window: commands, menus, navigation bar, tool bar, child windows and the exit question.
 #include "FakeDesktop.h"
+#include "ModalHelper.h"
 #include "MsgScript.h"
 #include "TestDb.h"
 
@@ -10,6 +11,7 @@
 #include "widgets/NavBar.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +56,8 @@ private slots:
     void commandsNotYetThere();
     void desktopPrograms();
     void splashAndAbout();
+    void masterDataCommands_data();
+    void masterDataCommands();
 
 private:
     TTestDb *m_db = nullptr;
@@ -353,6 +357,33 @@ void TestFrmMain::splashAndAbout()
 
     TfrmAbout about;
     QCOMPARE(about.windowTitle(), QStringLiteral("关于我们"));
+}
+
+void TestFrmMain::masterDataCommands_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("公司信息") << "Action11" << "TFrmUserInfo";
+    QTest::newRow("部门信息管理") << "Action21" << "TFrmDeptGl";
+    QTest::newRow("工资项目资料") << "Action27" << "TFrmGzItemEdit";
+    QTest::newRow("身份查询") << "Action17" << "TFrmManOriginInfo";
+}
+
+void TestFrmMain::masterDataCommands()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, window);
+    TFrmMain main(m_db->ConfigPath());
+    main.show();
+    TMsgScript msgs;
+    QString opened;
+    OnNextModal([&](QWidget *m) {
+        opened = QString::fromLatin1(m->metaObject()->className());
+        static_cast<QDialog *>(m)->done(QDialog::Rejected);
+    });
+    main.findChild<QAction *>(action)->trigger();
+    QCOMPARE(opened, window);
+    QCOMPARE(msgs.Count(), 0);
 }
 
 QTEST_MAIN(TestFrmMain)

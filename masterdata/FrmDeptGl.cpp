@@ -1,0 +1,372 @@
+#include "masterdata/FrmDeptGl.h"
+
+#include "data/DataDm.h"
+#include "data/DbError.h"
+#include "data/ShowMsg.h"
+#include "masterdata/TreeFram.h"
+#include "widgets/Caption.h"
+#include "widgets/EnterMovesOn.h"
+#include "widgets/RecordSet.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kRootCaption = QStringLiteral("部门分类");
+}
+
+TFrmDeptGl::TFrmDeptGl(QWidget *parent)
+    : QDialog(parent), QryTable(new TRecordSet(&dmData->adoCnn, this))
+{
+    setObjectName(QStringLiteral("FrmDeptGl"));
+    setWindowTitle(QStringLiteral("部门资料管理"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/16/department.png")));
+    resize(760, 480);
+
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    auto action = [this, bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
+        auto *a = bar->addAction(QIcon(QStringLiteral(":/icons/32/%1.png").arg(icon)), caption);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    tbNew = action("tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    tbEdit = action("tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    tbDel = action("tbDel", QStringLiteral("删除"), QStringLiteral("delete"), QKeySequence(Qt::Key_Delete));
+    bar->addSeparator();
+    tbSave = action("tbSave", QStringLiteral("保存"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    tbCancel = action("tbCancel", QStringLiteral("取消"), QStringLiteral("cancel"), QKeySequence());
+    bar->addSeparator();
+    tbQuery = action("tbQuery", QStringLiteral("查询"), QStringLiteral("query"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    tbPrint = action("tbPrint", QStringLiteral("打印"), QStringLiteral("print"), QKeySequence());
+    tbExit = action("tbExit", QStringLiteral("退出"), QStringLiteral("exit"), QKeySequence());
+    tbQuery->setVisible(false);
+    tbPrint->setToolTip(QStringLiteral("部门资料不提供打印"));
+
+    FramTree = new TFramTree(this);
+    FramTree->setObjectName(QStringLiteral("FramTree"));
+    FramTree->setMinimumWidth(220);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto edit = [this](const char *name, int maxLength) {
+        auto *e = new QLineEdit(Panel1);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    edtCode = edit("edtCode", 50);
+    edtName = edit("edtName", 50);
+    edtDutyer = edit("edtDutyer", 50);
+    edtPhone = edit("edtPhone", 50);
+    edtParent = edit("edtParent", 50);
+    edtParent->setReadOnly(true);
+    edtParent->setFocusPolicy(Qt::NoFocus);
+    edtParent->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(163,149,242); }"));
+    edtAddress = edit("edtAddress", 255);
+    edtCode->setValidator(nullptr);
+    edtCode->setToolTip(QStringLiteral("编号中不能有空格"));
+    Mem = new QPlainTextEdit(Panel1);
+    Mem->setObjectName(QStringLiteral("Mem"));
+    auto *form = new QFormLayout(Panel1);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto row = [this, form](const QString &caption, QWidget *input) {
+        auto *label = new QLabel(caption, Panel1);
+        SetCaption(label, input);
+        form->addRow(label, input);
+    };
+    row(QStringLiteral("上级部门："), edtParent);
+    row(QStringLiteral("编号："), edtCode);
+    row(QStringLiteral("名称："), edtName);
+    row(QStringLiteral("负责人："), edtDutyer);
+    row(QStringLiteral("联系电话："), edtPhone);
+    row(QStringLiteral("联系地址："), edtAddress);
+    row(QStringLiteral("备注："), Mem);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(FramTree);
+    split->addWidget(Panel1);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(status);
+        StatusPanels[i]->setMinimumWidth(120);
+        status->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(bar);
+    layout->addWidget(split, 1);
+    layout->addWidget(status);
+
+    connect(tbNew, &QAction::triggered, this, &TFrmDeptGl::tbNewClick);
+    connect(tbEdit, &QAction::triggered, this, &TFrmDeptGl::tbEditClick);
+    connect(tbDel, &QAction::triggered, this, &TFrmDeptGl::tbDelClick);
+    connect(tbSave, &QAction::triggered, this, &TFrmDeptGl::tbSaveClick);
+    connect(tbCancel, &QAction::triggered, this, &TFrmDeptGl::tbCancelClick);
+    connect(tbExit, &QAction::triggered, this, &QDialog::close);
+    connect(FramTree->tvTree, &QTreeWidget::currentItemChanged, this, &TFrmDeptGl::FramTreeChange);
+    connect(FramTree, &TFramTree::Collapsing, this, [](QTreeWidgetItem *, bool *allow) { *allow = false; });
+    connect(QryTable, &TRecordSet::AfterScroll, this, [this] {
+        if (QryTable->Active() && !QryTable->IsEmpty())
+            ShowDepartment(true);
+    });
+    TEnterMovesOn::Install(this, TEnterMovesOn::Full);
+    SetBrowseMode(true);
+}
+
+bool TFrmDeptGl::Editing() const
+{
+    return tbSave->isEnabled();
+}
+
+void TFrmDeptGl::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFrmDeptGl::FormShow()
+{
+    m_editFlag = false;
+    FramTree->LoadTree(QStringLiteral("DepartMent"), kRootCaption);
+    FramTree->FullExpand();
+    dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
+    FramTree->tvTree->setCurrentItem(FramTree->RootNode());
+}
+
+void TFrmDeptGl::SetBrowseMode(bool on)
+{
+    for (QAction *a : {tbNew, tbEdit, tbDel, tbQuery, tbExit, tbPrint})
+        a->setEnabled(on);
+    Panel1->setEnabled(!on);
+    tbSave->setEnabled(!on);
+    tbCancel->setEnabled(!on);
+}
+
+void TFrmDeptGl::ShowDepartment(bool fill)
+{
+    if (!fill || !QryTable->Active() || QryTable->IsEmpty()) {
+        for (QLineEdit *e : {edtCode, edtName, edtDutyer, edtPhone, edtParent, edtAddress})
+            e->clear();
+        Mem->clear();
+        return;
+    }
+    const QString parent = QryTable->AsString(QStringLiteral("F_Parent")).trimmed();
+    edtParent->setText(parent != TFramTree::RootCode()
+                           ? dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
+                                                 + QuotedStr(parent) + QStringLiteral(" "))
+                           : kRootCaption);
+    edtCode->setText(QryTable->AsString(QStringLiteral("F_Code")));
+    edtName->setText(QryTable->AsString(QStringLiteral("F_Name")));
+    edtPhone->setText(QryTable->AsString(QStringLiteral("F_Phone")));
+    edtDutyer->setText(QryTable->AsString(QStringLiteral("F_Dutyer")));
+    edtAddress->setText(QryTable->AsString(QStringLiteral("F_Address")));
+    Mem->setPlainText(QryTable->AsString(QStringLiteral("F_Mem")));
+}
+
+void TFrmDeptGl::FramTreeChange()
+{
+    QTreeWidgetItem *node = FramTree->Selected();
+    if (!node)
+        return;
+    m_nodeText = node->text(0);
+    m_nodeCode = TFramTree::NodeCode(node);
+    m_nodeName = TFramTree::NodeName(node);
+    if (TFramTree::NodeLevel(node) == 0)
+        return;
+    if (QryTable->Locate(QStringLiteral("F_Code"), m_nodeCode))
+        ShowDepartment(true);
+}
+
+void TFrmDeptGl::tbNewClick()
+{
+    QTreeWidgetItem *node = FramTree->Selected();
+    if (!node)
+        return;
+    if (TFramTree::NodeLevel(node) >= 2) {
+        ShowMsg(QStringLiteral("对不起，本系统不支持三级部门！"), 3);
+        return;
+    }
+    SetBrowseMode(false);
+    ShowDepartment(false);
+    m_editFlag = false;
+    const QString code = TFramTree::NodeCode(node);
+    edtParent->setText(TFramTree::NodeLevel(node) == 0
+                           ? kRootCaption
+                           : dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
+                                                 + QuotedStr(code) + QStringLiteral(" ")));
+    try {
+        edtCode->setText(dmData->NextCode(QStringLiteral("Select Max(F_Code) From DepartMent Where F_Parent = ")
+                                              + QuotedStr(code) + QStringLiteral(" "),
+                                          2));
+    } catch (const TDbError &) {
+        // A hand-made code that does not end in digits: the user types one.
+        edtCode->clear();
+    }
+    edtName->setFocus();
+}
+
+void TFrmDeptGl::tbEditClick()
+{
+    if (!QryTable->Active() || QryTable->IsEmpty()) {
+        ShowMsg(QStringLiteral("此表为空，没有记录需要修改！"), 3);
+        return;
+    }
+    // The root is no department: nothing of it can be modified.
+    if (TFramTree::NodeLevel(FramTree->Selected()) <= 0) {
+        ShowMsg(QStringLiteral("请先在左边选择要修改的部门！"), 0);
+        return;
+    }
+    SetBrowseMode(false);
+    ShowDepartment(true);
+    m_editFlag = true;
+    edtCode->setFocus();
+}
+
+bool TFrmDeptGl::tbSaveClick()
+{
+    QTreeWidgetItem *node = FramTree->Selected();
+    if (!node)
+        return false;
+    const QString parentCode = TFramTree::NodeCode(node);
+    const QVariant editedId = m_editFlag ? QryTable->FieldValue(QStringLiteral("F_ID")) : QVariant();
+    const QString code = edtCode->text().trimmed();
+    if (code.isEmpty()) {
+        ShowMsg(QStringLiteral("部门编号不能为空！"), 0);
+        edtCode->setFocus();
+        return false;
+    }
+    // "000" is the root's own code, and a blank would split the tree's node text.
+    if (code == TFramTree::RootCode() || code.contains(QLatin1Char(' '))) {
+        ShowMsg(code.contains(QLatin1Char(' ')) ? QStringLiteral("部门编号中不能有空格，请重新输入！")
+                                                 : QStringLiteral("“000”是部门分类的编号，请重新输入！"),
+                0);
+        edtCode->setFocus();
+        return false;
+    }
+    // The level is checked again: the tree may have moved to a sub-department meanwhile.
+    if (!m_editFlag && TFramTree::NodeLevel(node) >= 2) {
+        ShowMsg(QStringLiteral("对不起，本系统不支持三级部门！"), 3);
+        return false;
+    }
+    const int n = dmData->GetFieldInt(QStringLiteral("Select F_ID From DepartMent Where F_Code = ") + QuotedStr(code)
+                                      + QStringLiteral(" "));
+    if (n > 0 && (!m_editFlag || n != editedId.toInt())) {
+        ShowMsg(QStringLiteral("部门编号重复，请重新输入！"), 0);
+        edtCode->setFocus();
+        return false;
+    }
+    try {
+        TTransaction trans(dmData->adoCnn);
+        TRecordSet *q = dmData->QryPub;
+        q->Close();
+        if (m_editFlag) {
+            q->SetSQL(QStringLiteral("Update DepartMent Set F_Code = :code,F_Name = :Name,F_Phone = :Phone,F_Dutyer = :Dutyer,"
+                                     "F_Address = :Address,F_Mem = :Mem Where F_ID = :ID "));
+            q->SetParam(QStringLiteral("ID"), editedId.toInt());
+        } else {
+            q->SetSQL(QStringLiteral("Insert into DepartMent(F_Code,F_Name,F_Phone,F_Dutyer, F_Parent,F_Address,F_Mem) "
+                                     "Values(:Code,:Name,:Phone,:Dutyer, :Parent,:Address,:Mem) "));
+            q->SetParam(QStringLiteral("Parent"), parentCode);
+        }
+        q->SetParam(QStringLiteral("Code"), code);
+        q->SetParam(QStringLiteral("Name"), edtName->text().trimmed());
+        q->SetParam(QStringLiteral("Phone"), edtPhone->text().trimmed());
+        q->SetParam(QStringLiteral("Dutyer"), edtDutyer->text().trimmed());
+        q->SetParam(QStringLiteral("Address"), edtAddress->text().trimmed());
+        q->SetParam(QStringLiteral("Mem"), Mem->toPlainText());
+        q->ExecSQL();
+        trans.Commit();
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("保存失败，请检测数据库连接！"), 3);
+        return false;
+    }
+    const QString text = edtCode->text() + QLatin1Char(' ') + edtName->text();
+    if (m_editFlag) {
+        node->setText(0, text);
+        dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
+        QryTable->Locate(QStringLiteral("F_ID"), editedId);
+    } else {
+        auto *child = new QTreeWidgetItem(node, {text});
+        Q_UNUSED(child);
+        node->setExpanded(true);
+        FramTree->FullExpand();
+        dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
+        QryTable->Last();
+    }
+    emit DepartmentsChanged();
+    SetBrowseMode(true);
+    ShowDepartment(true);
+    m_editFlag = false;
+    StatusPanels[2]->setText(QStringLiteral("记录数：") + QString::number(QryTable->RecordCount()));
+    return true;
+}
+
+void TFrmDeptGl::tbDelClick()
+{
+    QTreeWidgetItem *node = FramTree->Selected();
+    if (!node)
+        return;
+    if (TFramTree::NodeCode(node).trimmed() == TFramTree::RootCode()) {
+        ShowMsg(QStringLiteral("部门分类不能被删除！"), 2);
+        return;
+    }
+    if (node->childCount() > 0) {
+        ShowMsg(QStringLiteral("此区域有下级区域不能被删除！"), 0);
+        return;
+    }
+    if (!QryTable->Locate(QStringLiteral("F_Code"), TFramTree::NodeCode(node)))
+        return;
+    TMsgRequest question;
+    question.kind = -1;
+    question.title = QStringLiteral("系统提示");
+    question.text = QStringLiteral("真的要删除部门") + QryTable->AsString(QStringLiteral("F_Name")) + QStringLiteral("吗？");
+    question.icon = QMessageBox::Question;
+    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    question.escapeButton = QMessageBox::Cancel;
+    if (MessageBoxRequest(question) != QMessageBox::Ok)
+        return;
+    if (!dmData->DeleteById(QStringLiteral("DepartMent"), QryTable->FieldValue(QStringLiteral("F_ID"))))
+        return;
+    dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
+    delete node;
+    ShowDepartment(true);
+    emit DepartmentsChanged();
+}
+
+void TFrmDeptGl::tbCancelClick()
+{
+    SetBrowseMode(true);
+    ShowDepartment(true);
+    m_editFlag = false;
+}
+
+void TFrmDeptGl::reject()
+{
+    // Esc: 取消 while editing, otherwise 退出.
+    if (tbCancel->isEnabled())
+        tbCancelClick();
+    else
+        QDialog::reject();
+}
