@@ -6,6 +6,7 @@
 #include "data/DataDm.h"
 #include "data/DatabaseCreator.h"
 #include "data/DbError.h"
+#include "data/QrCYBB.h"
 #include "data/Resources.h"
 #include "data/ShowMsg.h"
 #include "security/FrmOperLogin.h"
@@ -146,6 +147,7 @@ int RunProgram(THrmApplication &app)
     QApplication::setApplicationDisplayName(QStringLiteral("启衡人力资源管理软件"));
 
     TFrmMain main(parser.value(configOption));
+    QrCYBB();   // the generic list report lives from here to the end of the run
     TdmData dm;
     dmData = &dm;
     bool opened = false;

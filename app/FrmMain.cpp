@@ -4,11 +4,13 @@
 #include "data/ConfigIni.h"
 #include "data/Desktop.h"
 #include "data/ListPrinter.h"
+#include "data/FrmPrintTitle.h"
 #include "data/ShowMsg.h"
 #include "security/FrmOperLogin.h"
 #include "masterdata/FrmDeptGl.h"
 #include "masterdata/FrmGzItemEdit.h"
 #include "masterdata/FrmUserInfo.h"
+#include "personnel/FrmEmpList.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/NavBar.h"
@@ -113,6 +115,9 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
         connect(&form, &TFrmDeptGl::DepartmentsChanged, this, &TFrmMain::DepartmentsChanged);
         form.exec();
     });
+    const QList<QAction *> views = {Action31, Action32, Action33, Action34, Action35, Action36, Action37};
+    for (int i = 0; i < views.size(); ++i)
+        bind(views.at(i), [this, i] { EmpList()->SetViewMode(i + 1); });
     bind(Action27, [this] {
         TFrmGzItemEdit form(this);
         form.exec();
@@ -130,7 +135,12 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     connect(actTileHorizontal, &QAction::triggered, this, &TFrmMain::TileHorizontal);
     connect(actTileVertical, &QAction::triggered, this, &TFrmMain::TileVertical);
     connect(actNext, &QAction::triggered, MdiArea, &QMdiArea::activateNextSubWindow);
-    connect(actClose, &QAction::triggered, MdiArea, &QMdiArea::closeActiveSubWindow);
+    connect(actClose, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow *sub = MdiArea->activeSubWindow()) {
+            sub->setProperty("closeFromWindowMenu", true);
+            sub->close();
+        }
+    });
     connect(actCloseAll, &QAction::triggered, this, &TFrmMain::CloseAllChildren);
     actCalculator = new QAction(icon32(QStringLiteral("calculator")), QStringLiteral("计算器"), this);
     actNotepad = new QAction(icon32(QStringLiteral("notepad")), QStringLiteral("笔记本"), this);
@@ -146,8 +156,21 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     N32->setObjectName(QStringLiteral("N32"));
     N34 = new QAction(icon32(QStringLiteral("print")), QStringLiteral("更改表头打印"), this);
     N34->setObjectName(QStringLiteral("N34"));
-    connect(N32, &QAction::triggered, this, &TFrmMain::NotAvailable);
-    connect(N34, &QAction::triggered, this, &TFrmMain::NotAvailable);
+    connect(N32, &QAction::triggered, this, [this] { EmpList()->PrintList(QString()); });
+    connect(N34, &QAction::triggered, this, [this] {
+        QString heading;
+        {
+            TFrmPrintTitle dialog(this);
+            heading = AskPrintHeading(&dialog, QString());
+        }
+        // Cancel ("-1") prints under the list's own heading.
+        EmpList()->PrintList(heading == QLatin1String("-1") ? QString() : heading);
+    });
+
+    connect(this, &TFrmMain::DepartmentsChanged, this, [this] {
+        if (m_empList)
+            m_empList->LoadTree();
+    });
 
     createMenus();
     createToolBar();
@@ -302,8 +325,8 @@ void TFrmMain::createToolBar()
     connect(ToolButton9, &QToolButton::clicked, this, &TFrmMain::ToolButton9Click);
     connect(ToolButton1, &QToolButton::clicked, this, &TFrmMain::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &TFrmMain::ToolButton2Click);
-    connect(ToolButton6, &QToolButton::clicked, this, &TFrmMain::NotAvailable);
-    connect(ToolButton10, &QToolButton::clicked, this, &TFrmMain::NotAvailable);
+    connect(ToolButton6, &QToolButton::clicked, this, [this] { EmpList()->QueryRecords(); });
+    connect(ToolButton10, &QToolButton::clicked, this, [this] { EmpList()->ExportList(); });
     connect(ToolButton4, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -374,6 +397,18 @@ QWidget *TFrmMain::OpenMdiChild(const QMetaObject &cls, const std::function<QWid
     sub->setWindowIcon(w->windowIcon());
     sub->show();
     return w;
+}
+
+TFrmEmpList *TFrmMain::EmpList()
+{
+    // Opened once after the login; the view, query, print and export commands open it again
+    // after the window menu closed it.
+    if (!m_empList) {
+        OpenMdiChild(m_empList);
+        if (QMdiSubWindow *sub = SubWindowOf(m_empList))
+            sub->showMaximized();
+    }
+    return m_empList;
 }
 
 QList<QWidget *> TFrmMain::ChildWindows() const
@@ -519,7 +554,7 @@ void TFrmMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (m_firstShow) {
         m_firstShow = false;
-        // The employee list window opens here once it is part of the program.
+        EmpList();
     }
 }
 

@@ -13,6 +13,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TFrmEmpList;
 class TNavBar;
 
 // The main window: a multiple-document frame with the menus, the commands, the navigation bar,
@@ -58,6 +59,8 @@ public:
         return variable.data();
     }
     QList<QWidget *> ChildWindows() const;
+    // The employee list window, opened first when it is not open.
+    TFrmEmpList *EmpList();
     QMdiSubWindow *SubWindowOf(QWidget *child) const;
 
     // Where a command places the modal window it opens: just right of the navigation bar,
@@ -102,6 +105,7 @@ private:
     QList<QAction *> m_actions;
     QMenu *mnuWindowList = nullptr;
     bool m_firstShow = true;
+    QPointer<TFrmEmpList> m_empList;
 };
 
 extern TFrmMain *FrmMain;

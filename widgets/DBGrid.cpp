@@ -1,5 +1,6 @@
 #include "widgets/DBGrid.h"
 
+#include "data/DbError.h"
 #include "data/SqlDialect.h"
 #include "widgets/RecordSet.h"
 
@@ -8,10 +9,11 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QSet>
+#include <QStyleOptionHeader>
+#include <vector>
 
-namespace {
-
-// The grid's model: reads the record set's rows through the grid's columns.
+// The grid's model: reads the record set's visible rows through the grid's columns.
 class TGridModel : public QAbstractTableModel
 {
 public:
@@ -19,7 +21,7 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() || !m_rs ? 0 : m_rs->RecordCount();
+        return parent.isValid() || !rs ? 0 : rs->RecordCount();
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -29,56 +31,97 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (m_grid->CellEditable(index.row(), index.column()))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole || !m_grid->CellEditable(index.row(), index.column()))
+            return false;
+        if (!m_grid->SetCellValue(index.row(), index.column(), value))
+            return false;
+        emit dataChanged(index, index);
+        return true;
     }
 
-    void reset(TRecordSet *rs)
+    void begin() { beginResetModel(); }
+    void end()
     {
-        beginResetModel();
-        m_rs = rs;
-        fieldIndex.clear();
+        refreshCaches();
         endResetModel();
     }
-    int fieldOf(int column) const
+    // Field and rule of every column, looked up once rather than for every cell.
+    void refreshCaches()
     {
-        if (!m_rs || column < 0 || column >= columns.size())
-            return -1;
-        return m_rs->FieldIndex(columns.at(column).FieldName);
+        fieldOf.assign(size_t(columns.size()), -1);
+        ruleOf.assign(size_t(columns.size()), nullptr);
+        for (int c = 0; c < columns.size(); ++c) {
+            if (rs)
+                fieldOf[size_t(c)] = rs->FieldIndex(columns.at(c).FieldName);
+            const auto rule = rules.constFind(columns.at(c).FieldName.toLower());
+            if (rule != rules.constEnd())
+                ruleOf[size_t(c)] = &rule.value();
+        }
+    }
+    int field(int column) const
+    {
+        return column >= 0 && size_t(column) < fieldOf.size() ? fieldOf[size_t(column)] : -1;
+    }
+    QString text(int row, int column) const
+    {
+        const int f = field(column);
+        if (f < 0 || !rs)
+            return {};
+        const QVariant v = rs->Value(row, f);
+        if (const TDBGridEh::TDisplayRule *rule = ruleOf[size_t(column)])
+            return (*rule)(v);
+        return TRecordSet::ValueText(v);
+    }
+    Qt::Alignment alignment(int column) const
+    {
+        Qt::Alignment a = columns.at(column).Alignment;
+        if (a & Qt::AlignHorizontal_Mask)
+            return a;
+        if (!(a & Qt::AlignVertical_Mask))
+            a |= Qt::AlignVCenter;
+        switch (rs ? rs->FieldKind(field(column)) : TFieldKind::Unknown) {
+        case TFieldKind::Integer:
+        case TFieldKind::Float:
+        case TFieldKind::Currency:
+            return a | Qt::AlignRight;
+        default:
+            return a | Qt::AlignLeft;
+        }
     }
 
     QList<TGridColumn> columns;
     QHash<QString, TDBGridEh::TDisplayRule> rules;   // lower-case field name
     TDBGridEh::TRowColorRule rowColors;
-    QHash<int, int> fieldIndex;
-
-    QString text(int row, int column) const
-    {
-        const int f = fieldOf(column);
-        if (f < 0)
-            return {};
-        const QVariant v = m_rs->Value(row, f);
-        const auto rule = rules.constFind(columns.at(column).FieldName.toLower());
-        if (rule != rules.constEnd())
-            return rule.value()(v);
-        return TRecordSet::ValueText(v);
-    }
-
-    TRecordSet *rs() const { return m_rs; }
+    QPointer<TRecordSet> rs;
 
 private:
     TDBGrid *m_grid;
-    QPointer<TRecordSet> m_rs;
+    std::vector<int> fieldOf;
+    std::vector<const TDBGridEh::TDisplayRule *> ruleOf;
 };
 
 QVariant TGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_rs)
+    if (!index.isValid() || !rs)
         return {};
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());
+    case Qt::EditRole: {
+        const int f = field(index.column());
+        return f < 0 ? QVariant() : rs->Value(index.row(), f);
+    }
     case Qt::TextAlignmentRole:
-        return int(columns.at(index.column()).Alignment);
+        return int(alignment(index.column()));
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
         if (rowColors) {
@@ -96,13 +139,55 @@ QVariant TGridModel::data(const QModelIndex &index, int role) const
 
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return {};   // the row indicator column carries no text
+    if (section < 0 || section >= columns.size())
+        return {};
     if (role == Qt::DisplayRole)
         return columns.at(section).Title;
     if (role == Qt::TextAlignmentRole)
         return int(columns.at(section).TitleAlignment);
     return {};
+}
+
+namespace {
+
+// Column titles that draw each column's own sort marker.
+class TTitleHeader : public QHeaderView
+{
+public:
+    TTitleHeader(TGridModel *model, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_model(model) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const TSortMarker marker = logicalIndex >= 0 && logicalIndex < m_model->columns.size()
+            ? m_model->columns.at(logicalIndex).SortMarker
+            : TSortMarker::None;
+        // Ascending points up, descending down.
+        option->sortIndicator = marker == TSortMarker::Ascending ? QStyleOptionHeader::SortUp
+            : marker == TSortMarker::Descending                  ? QStyleOptionHeader::SortDown
+                                                                 : QStyleOptionHeader::None;
+    }
+
+private:
+    TGridModel *m_model;
+};
+
+QList<TGridColumn> defaultColumns(TRecordSet *rs)
+{
+    QList<TGridColumn> cols;
+    if (!rs)
+        return cols;
+    for (int c = 0; c < rs->FieldCount(); ++c) {
+        TGridColumn col;
+        col.FieldName = rs->FieldName(c);
+        col.Title = col.FieldName;
+        col.Alignment = Qt::AlignVCenter;   // the field's own alignment
+        cols << col;
+    }
+    return cols;
 }
 
 } // namespace
@@ -113,28 +198,37 @@ struct TDBGrid::TPrivate
     QPointer<TRecordSet> rs;
     bool explicitColumns = false;
     bool syncing = false;
-    QMetaObject::Connection scrollConn, openConn, closeConn;
+    QList<QMetaObject::Connection> rsConnections;
+    // extended grid
+    bool sortableTitles = false;
+    QSet<QString> unsortable;   // lower-case field names
 };
 
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent), d(new TPrivate)
 {
     d->model = new TGridModel(this);
+    setHorizontalHeader(new TTitleHeader(d->model, this));
     setModel(d->model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);   // a grid that edits turns them on
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setMinimumSectionSize(8);   // stored layouts have narrow columns
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (d->syncing || !d->rs || !current.isValid())
+        if (d->syncing || !d->rs || !current.isValid() || current.row() == d->rs->RecNo())
             return;
         d->syncing = true;
         d->rs->SetRecNo(current.row());
         d->syncing = false;
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
-        if (d->syncing || index < 0 || index >= d->model->columns.size())
+        if (d->syncing || index < 0 || index >= d->model->columns.size() || size <= 0 || isColumnHidden(index))
             return;
         d->model->columns[index].Width = size;
     });
@@ -145,56 +239,92 @@ TDBGrid::~TDBGrid()
     delete d;
 }
 
-static QList<TGridColumn> defaultColumns(TRecordSet *rs)
+void TDBGrid::keyboardSearch(const QString &)
 {
-    QList<TGridColumn> cols;
-    if (!rs)
-        return cols;
-    for (int c = 0; c < rs->FieldCount(); ++c) {
-        TGridColumn col;
-        col.FieldName = rs->FieldName(c);
-        col.Title = col.FieldName;
-        cols << col;
+    // Typing does not move the current row (nor read every row looking for the text).
+}
+
+bool TDBGrid::CellEditable(int, int) const
+{
+    return false;
+}
+
+bool TDBGrid::SetCellValue(int, int, const QVariant &)
+{
+    return false;
+}
+
+void TDBGrid::applyColumnLayout()
+{
+    const bool was = d->syncing;
+    d->syncing = true;
+    for (int c = 0; c < d->model->columns.size(); ++c) {
+        const TGridColumn &col = d->model->columns.at(c);
+        setColumnHidden(c, !col.Visible);
+        if (col.Visible)
+            setColumnWidth(c, col.Width);
     }
-    return cols;
+    d->syncing = was;
+}
+
+void TDBGrid::resetModel()
+{
+    d->model->begin();
+    if (!d->explicitColumns)
+        d->model->columns = defaultColumns(d->rs);
+    d->model->end();
+    applyColumnLayout();
+}
+
+// The current row of the grid becomes the record set's current row.
+void TDBGrid::followRecordSet()
+{
+    if (!d->rs)
+        return;
+    const int row = d->rs->RecNo();
+    const bool was = d->syncing;
+    d->syncing = true;
+    if (row >= 0 && row < d->model->rowCount()) {
+        int column = currentIndex().column();
+        if (column < 0 || isColumnHidden(column)) {
+            column = 0;
+            while (column < d->model->columnCount() - 1 && isColumnHidden(column))
+                ++column;
+        }
+        if (d->model->columnCount() > 0)
+            setCurrentIndex(d->model->index(row, column));
+    } else {
+        selectionModel()->clearCurrentIndex();
+    }
+    d->syncing = was;
 }
 
 void TDBGrid::SetDataSet(TRecordSet *dataSet)
 {
-    if (d->rs) {
-        disconnect(d->scrollConn);
-        disconnect(d->openConn);
-        disconnect(d->closeConn);
-    }
+    for (const auto &c : std::as_const(d->rsConnections))
+        disconnect(c);
+    d->rsConnections.clear();
     d->rs = dataSet;
-    auto refresh = [this] {
-        if (!d->explicitColumns) {
-            d->model->columns = defaultColumns(d->rs);
-        }
-        d->model->reset(d->rs);
-        d->syncing = true;
-        for (int c = 0; c < d->model->columns.size(); ++c) {
-            setColumnWidth(c, d->model->columns.at(c).Width);
-            setColumnHidden(c, !d->model->columns.at(c).Visible);
-        }
-        d->syncing = false;
-        if (d->rs && d->rs->RecNo() >= 0)
-            setCurrentIndex(d->model->index(d->rs->RecNo(), qMax(0, currentIndex().column())));
-    };
+    d->model->rs = dataSet;
     if (dataSet) {
-        d->openConn = connect(dataSet, &TRecordSet::AfterOpen, this, refresh);
-        d->closeConn = connect(dataSet, &TRecordSet::AfterClose, this, refresh);
-        d->scrollConn = connect(dataSet, &TRecordSet::AfterScroll, this, [this] {
-            if (d->syncing || !d->rs)
-                return;
-            d->syncing = true;
-            const int row = d->rs->RecNo();
-            if (row >= 0 && row < d->model->rowCount())
-                setCurrentIndex(d->model->index(row, qMax(0, currentIndex().column())));
-            d->syncing = false;
+        auto reopen = [this] {
+            resetModel();
+            followRecordSet();
+        };
+        d->rsConnections << connect(dataSet, &TRecordSet::AfterOpen, this, reopen);
+        d->rsConnections << connect(dataSet, &TRecordSet::AfterClose, this, reopen);
+        d->rsConnections << connect(dataSet, &TRecordSet::RowsChanged, this, [this] {
+            d->model->begin();
+            d->model->end();
+            applyColumnLayout();
+        });
+        d->rsConnections << connect(dataSet, &TRecordSet::AfterScroll, this, [this] {
+            if (!d->syncing)
+                followRecordSet();
         });
     }
-    refresh();
+    resetModel();
+    followRecordSet();
 }
 
 TRecordSet *TDBGrid::DataSet() const
@@ -217,17 +347,19 @@ TGridColumn TDBGrid::Column(int index) const
     return d->model->columns.value(index);
 }
 
+bool TDBGrid::DefaultColumns() const
+{
+    return !d->explicitColumns;
+}
+
 void TDBGrid::SetColumns(const QList<TGridColumn> &columns)
 {
     d->explicitColumns = !columns.isEmpty();
+    d->model->begin();
     d->model->columns = d->explicitColumns ? columns : defaultColumns(d->rs);
-    d->model->reset(d->rs);
-    d->syncing = true;
-    for (int c = 0; c < d->model->columns.size(); ++c) {
-        setColumnWidth(c, d->model->columns.at(c).Width);
-        setColumnHidden(c, !d->model->columns.at(c).Visible);
-    }
-    d->syncing = false;
+    d->model->end();
+    applyColumnLayout();
+    followRecordSet();
     emit ColumnsChanged();
 }
 
@@ -250,8 +382,9 @@ void TDBGrid::SetColumn(int index, const TGridColumn &column)
 void TDBGrid::ClearColumns()
 {
     d->explicitColumns = true;
+    d->model->begin();
     d->model->columns.clear();
-    d->model->reset(d->rs);
+    d->model->end();
     emit ColumnsChanged();
 }
 
@@ -260,12 +393,12 @@ void TDBGrid::SetColumnVisible(int index, bool visible)
     if (index < 0 || index >= d->model->columns.size())
         return;
     d->model->columns[index].Visible = visible;
-    setColumnHidden(index, !visible);
-    if (!visible)
-        return;
+    const bool was = d->syncing;
     d->syncing = true;
-    setColumnWidth(index, d->model->columns.at(index).Width);
-    d->syncing = false;
+    setColumnHidden(index, !visible);
+    if (visible)
+        setColumnWidth(index, d->model->columns.at(index).Width);
+    d->syncing = was;
 }
 
 int TDBGrid::ColumnIndex(const QString &fieldName) const
@@ -278,43 +411,104 @@ int TDBGrid::ColumnIndex(const QString &fieldName) const
 
 QString TDBGrid::CellText(int row, int column) const
 {
+    if (column < 0 || column >= d->model->columns.size())
+        return {};
     return d->model->text(row, column);
 }
+
+Qt::Alignment TDBGrid::EffectiveAlignment(int column) const
+{
+    if (column < 0 || column >= d->model->columns.size())
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    return d->model->alignment(column);
+}
+
+void TDBGrid::SetFixedColor(const QColor &color)
+{
+    for (QWidget *w : {static_cast<QWidget *>(horizontalHeader()), static_cast<QWidget *>(verticalHeader())}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Button, color);
+        p.setColor(QPalette::Window, color);
+        w->setPalette(p);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 
 TDBGridEh::TDBGridEh(QWidget *parent)
     : TDBGrid(parent)
 {
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::TitleClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGridEh::ClickTitle);
+}
+
+bool TDBGridEh::CellEditable(int, int) const
+{
+    return false;
 }
 
 void TDBGridEh::SetSortableTitles(bool on)
 {
-    setProperty("sortableTitles", on);
+    d->sortableTitles = on;
 }
 
 bool TDBGridEh::SortableTitles() const
 {
-    return property("sortableTitles").toBool();
+    return d->sortableTitles;
 }
 
 void TDBGridEh::SetColumnSortable(const QString &fieldName, bool sortable)
 {
-    QStringList off = property("unsortable").toStringList();
-    off.removeAll(fieldName.toLower());
-    if (!sortable)
-        off << fieldName.toLower();
-    setProperty("unsortable", off);
+    if (sortable)
+        d->unsortable.remove(fieldName.toLower());
+    else
+        d->unsortable.insert(fieldName.toLower());
+}
+
+bool TDBGridEh::ColumnSortable(int column) const
+{
+    if (!d->sortableTitles || column < 0 || column >= d->model->columns.size() || !d->rs || !d->rs->Active())
+        return false;
+    const QString field = d->model->columns.at(column).FieldName;
+    const int f = d->rs->FieldIndex(field);
+    return f >= 0 && !d->rs->IsMemo(f) && !d->unsortable.contains(field.toLower());
+}
+
+TSortMarker TDBGridEh::SortMarker(int column) const
+{
+    return column >= 0 && column < d->model->columns.size() ? d->model->columns.at(column).SortMarker
+                                                            : TSortMarker::None;
+}
+
+void TDBGridEh::SetSortMarker(int column, TSortMarker marker)
+{
+    if (column < 0 || column >= d->model->columns.size())
+        return;
+    d->model->columns[column].SortMarker = marker;
+    horizontalHeader()->viewport()->update();
+}
+
+void TDBGridEh::ClickTitle(int column)
+{
+    if (ColumnSortable(column)) {
+        const TSortMarker marker =
+            SortMarker(column) == TSortMarker::Ascending ? TSortMarker::Descending : TSortMarker::Ascending;
+        d->rs->SetSort(d->model->columns.at(column).FieldName
+                       + (marker == TSortMarker::Ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+        SetSortMarker(column, marker);
+    }
+    emit TitleClicked(column);
 }
 
 void TDBGridEh::SetDisplayRule(const QString &fieldName, TDisplayRule rule)
 {
-    static_cast<TGridModel *>(model())->rules.insert(fieldName.toLower(), std::move(rule));
+    d->model->rules.insert(fieldName.toLower(), std::move(rule));
+    d->model->refreshCaches();
     viewport()->update();
 }
 
 void TDBGridEh::SetRowColorRule(TRowColorRule rule)
 {
-    static_cast<TGridModel *>(model())->rowColors = std::move(rule);
+    d->model->rowColors = std::move(rule);
     viewport()->update();
 }
 
@@ -335,6 +529,15 @@ QString DateByText(const QVariant &value)
     if (t.isEmpty() || t <= QLatin1String("1900-08-14"))
         return {};
     return TRecordSet::ValueText(value);
+}
+
+TDBGridEh::TDisplayRule BoolWords(const QString &yes, const QString &no)
+{
+    return [yes, no](const QVariant &value) {
+        if (value.isNull() || !value.isValid())
+            return QString();
+        return value.toBool() ? yes : no;
+    };
 }
 
 } // namespace DisplayRules

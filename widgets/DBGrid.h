@@ -8,6 +8,9 @@
 
 class TRecordSet;
 
+// The sort marker on a column title.
+enum class TSortMarker { None, Ascending, Descending };
+
 // One column of a data grid.
 struct TGridColumn
 {
@@ -16,13 +19,17 @@ struct TGridColumn
     int Width = 64;                                                   // pixels
     bool Visible = true;
     bool ReadOnly = false;
-    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;       // cells
+    // Cells. Without a horizontal flag the field's own alignment applies: numbers right, other
+    // values left (EffectiveAlignment tells which).
+    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment TitleAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // title button
+    TSortMarker SortMarker = TSortMarker::None;                       // extended grid
 };
 
 // The plain data grid: a view on a record set, one column per TGridColumn, addressed by field
 // name without regard to letter case. Without columns of its own it shows every field of the
 // record set under its name. Its current row follows the record set's current row and back.
+// Rows have one height; opening, filtering and sorting do no work per row in the grid.
 class TDBGrid : public QTableView
 {
     Q_OBJECT
@@ -44,20 +51,40 @@ public:
     void ClearColumns();                                  // no columns at all until some are added
     void SetColumnVisible(int index, bool visible);
     int ColumnIndex(const QString &fieldName) const;      // -1 when no column shows the field
+    // True while the grid shows the default columns (no columns of its own were set).
+    bool DefaultColumns() const;
 
     // The cell's text as the grid shows it (display rules applied); row of the record set.
     QString CellText(int row, int column) const;
+    // The cell alignment of a column, the field's own alignment resolved.
+    Qt::Alignment EffectiveAlignment(int column) const;
+
+    // Background of the fixed area (titles and row indicator).
+    void SetFixedColor(const QColor &color);
+
+    void keyboardSearch(const QString &search) override;
 
 signals:
     void ColumnsChanged();
 
 protected:
+    // In-place editing: whether a cell may be edited, and storing an edited value. The plain
+    // grid edits nothing yet; a grid that edits overrides both.
+    virtual bool CellEditable(int row, int column) const;
+    virtual bool SetCellValue(int row, int column, const QVariant &value);
+
     struct TPrivate;
     TPrivate *d;
+
+private:
+    friend class TGridModel;
+    void applyColumnLayout();
+    void resetModel();
+    void followRecordSet();
 };
 
 // The extended grid: sortable title buttons with a marker, per-column read-only state and
-// alignment, display rules for cells and row colours.
+// alignment, display rules for cells and row colours. Its cells are never edited in place.
 class TDBGridEh : public TDBGrid
 {
     Q_OBJECT
@@ -68,6 +95,17 @@ public:
     void SetSortableTitles(bool on);
     bool SortableTitles() const;
     void SetColumnSortable(const QString &fieldName, bool sortable);   // memo columns are not
+    // A title click sorts when titles are sortable, the record set is open and the column's
+    // field is neither a memo nor made unsortable.
+    bool ColumnSortable(int column) const;
+
+    TSortMarker SortMarker(int column) const;
+    void SetSortMarker(int column, TSortMarker marker);
+
+    // What a click on a column's title does: when the column is sortable its marker moves from
+    // none or descending to ascending, from ascending to descending, and the record set is
+    // sorted by that one field; other markers stay. TitleClicked follows in every case.
+    void ClickTitle(int column);
 
     // Display rule of a field: the text shown for a value.
     using TDisplayRule = std::function<QString(const QVariant &value)>;
@@ -78,6 +116,9 @@ public:
 
 signals:
     void TitleClicked(int column);
+
+protected:
+    bool CellEditable(int row, int column) const override;
 };
 
 // Display rules every list uses.
@@ -86,4 +127,6 @@ namespace DisplayRules {
 QString DateByValue(const QVariant &value);
 // By text: any date whose yyyy-MM-dd text does not sort after 1900-08-14 shown empty.
 QString DateByText(const QVariant &value);
+// Booleans as words ("已婚" / "未婚"); null shows empty.
+TDBGridEh::TDisplayRule BoolWords(const QString &yes, const QString &no);
 }

@@ -1,6 +1,9 @@
 #include "widgets/EnterMovesOn.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -36,7 +39,8 @@ bool TEnterMovesOn::eventFilter(QObject *watched, QEvent *event)
 
 bool TEnterMovesOn::handleEnter(QWidget *focus)
 {
-    if (qobject_cast<QAbstractButton *>(focus))
+    // A push button presses itself; check boxes and radio buttons move on like edits.
+    if (qobject_cast<QPushButton *>(focus) || qobject_cast<QToolButton *>(focus))
         return false;
     if (m_variant == Full) {
         if (qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
@@ -51,9 +55,11 @@ bool TEnterMovesOn::handleEnter(QWidget *focus)
             return false;
         }
     }
+    // The next control in tab order, as Tab finds it: parts of composite inputs that hand
+    // their focus to another widget (the line edit inside a combo or spin box) are passed over.
     for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain()) {
-        if (w->window() == m_window && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
-            && w->isEnabled()) {
+        if (w->window() == m_window && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible()
+            && w->isEnabled() && !focus->isAncestorOf(w)) {
             w->setFocus(Qt::TabFocusReason);
             break;
         }

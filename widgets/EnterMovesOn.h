@@ -9,7 +9,7 @@ class QWidget;
 //  - in a multi-line text box Enter stays a line break;
 //  - in a plain data grid the next column is selected (after the last, the first) and the
 //    grid still gets the key;
-//  - a focused button is left to press itself;
+//  - a focused push button is left to press itself (check boxes move on);
 //  - otherwise the key is swallowed and the focus moves to the next control in tab order.
 class TEnterMovesOn : public QObject
 {

@@ -7,6 +7,7 @@
 #include "app/FrmAbout.h"
 #include "app/FrmFlash.h"
 #include "app/FrmMain.h"
+#include "personnel/FrmEmpList.h"
 #include "data/DataDm.h"
 #include "widgets/NavBar.h"
 
@@ -54,6 +55,7 @@ private slots:
     void exitQuestion();
     void navBarToggleAndModalPosition();
     void commandsNotYetThere();
+    void employeeListCommands();
     void desktopPrograms();
     void splashAndAbout();
     void masterDataCommands_data();
@@ -206,13 +208,15 @@ void TestFrmMain::openMdiChildRestoresMinimised()
 {
     TFrmMain main(m_db->ConfigPath());
     main.show();
+    const int list = int(main.ChildWindows().size());   // the employee list opens with the main window
+    QCOMPARE(list, 1);
     QPointer<TFrmChildA> a;
     QPointer<TFrmChildB> b;
     main.OpenMdiChild(b);
     main.OpenMdiChild(a);
     QVERIFY(a && b);
     QVERIFY(a.data() != static_cast<TFrmChildA *>(b.data()));
-    QCOMPARE(main.ChildWindows().size(), 2);
+    QCOMPARE(main.ChildWindows().size(), list + 2);
     TFrmChildA *first = a;
     QMdiSubWindow *sub = main.SubWindowOf(a);
     sub->showMinimized();
@@ -220,7 +224,7 @@ void TestFrmMain::openMdiChildRestoresMinimised()
     QVERIFY(sub->isMinimized());
     main.OpenMdiChild(a);
     QCOMPARE(a.data(), first);
-    QCOMPARE(main.ChildWindows().size(), 2);
+    QCOMPARE(main.ChildWindows().size(), list + 2);
     QVERIFY(!sub->isMinimized());
     QCOMPARE(main.MdiArea->activeSubWindow(), sub);
     // Closing frees the window; the next command creates a new one.
@@ -229,13 +233,16 @@ void TestFrmMain::openMdiChildRestoresMinimised()
     QVERIFY(!a);
     main.OpenMdiChild(a);
     QVERIFY(a);
-    QCOMPARE(main.ChildWindows().size(), 2);
+    QCOMPARE(main.ChildWindows().size(), list + 2);
 }
 
 void TestFrmMain::windowMenu()
 {
     TFrmMain main(m_db->ConfigPath());
     main.show();
+    main.actCloseAll->trigger();   // the employee list too
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(main.ChildWindows().size(), 0);
     // 全部关闭 with no child window does nothing.
     main.actCloseAll->trigger();
     main.actClose->trigger();
@@ -302,15 +309,49 @@ void TestFrmMain::commandsNotYetThere()
 {
     TFrmMain main(m_db->ConfigPath());
     TMsgScript msgs;
-    main.Action31->trigger();
+    main.Action38->trigger();
     main.Action41->trigger();
-    QTest::mouseClick(main.ToolButton6, Qt::LeftButton);
-    main.N34->trigger();
+    main.Action51->trigger();
+    main.Action52->trigger();
     QCOMPARE(msgs.Count(), 4);
     for (const TMsgRequest &r : msgs.Shown()) {
         QCOMPARE(r.text, QStringLiteral("此功能尚未提供"));
         QCOMPARE(r.kind, 0);
     }
+}
+
+void TestFrmMain::employeeListCommands()
+{
+    TFrmMain main(m_db->ConfigPath());
+    main.resize(1200, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // Showing the main window opens the employee list, maximised, in view 1.
+    QCOMPARE(main.ChildWindows().size(), 1);
+    auto *list = qobject_cast<TFrmEmpList *>(main.ChildWindows().at(0));
+    QVERIFY(list);
+    QVERIFY(main.SubWindowOf(list)->isMaximized());
+    QCOMPARE(list->ViewMode(), 1);
+    const QList<QAction *> views = {main.Action31, main.Action32, main.Action33, main.Action34,
+                                    main.Action35, main.Action36, main.Action37};
+    for (int i = views.size() - 1; i >= 0; --i) {
+        views.at(i)->trigger();
+        QCOMPARE(list->ViewMode(), i + 1);
+    }
+    // Its own close box does not close it; the window menu does, and the commands reopen it.
+    main.SubWindowOf(list)->close();
+    QCOMPARE(main.ChildWindows().size(), 1);
+    main.actClose->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(main.ChildWindows().size(), 0);
+    main.Action33->trigger();
+    QCOMPARE(main.ChildWindows().size(), 1);
+    QCOMPARE(main.EmpList()->ViewMode(), 3);
+    // 打印 with nothing listed says so.
+    TMsgScript msgs;
+    main.EmpList()->SetViewMode(1);
+    main.N32->trigger();
+    QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("请查询选择当前打印了记录!")});
 }
 
 void TestFrmMain::desktopPrograms()

@@ -1,7 +1,12 @@
 // Enter moves the focus on, as Tab would, with the grid and text-box exceptions.
 #include "widgets/EnterMovesOn.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -15,6 +20,7 @@ class TestEnterMovesOn : public QObject
     Q_OBJECT
 private slots:
     void fullVariant();
+    void compositeInputs();
     void focusOnlyVariant();
 };
 
@@ -70,6 +76,34 @@ void TestEnterMovesOn::fullVariant()
     QCOMPARE(form.focusWidget(), form.button);
     QTest::keyClick(form.button, Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
+}
+
+void TestEnterMovesOn::compositeInputs()
+{
+    // Combo boxes, spin boxes, date edits and check boxes: Enter leaves them as Tab would.
+    QWidget form;
+    auto *combo = new QComboBox(&form);
+    combo->setEditable(true);
+    auto *spin = new QSpinBox(&form);
+    auto *date = new QDateEdit(&form);
+    auto *check = new QCheckBox(QStringLiteral("婚否"), &form);
+    auto *last = new QLineEdit(&form);
+    auto *l = new QVBoxLayout(&form);
+    for (QWidget *w : {static_cast<QWidget *>(combo), static_cast<QWidget *>(spin), static_cast<QWidget *>(date),
+                       static_cast<QWidget *>(check), static_cast<QWidget *>(last)})
+        l->addWidget(w);
+    TEnterMovesOn::Install(&form, TEnterMovesOn::Full);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    combo->setFocus();
+    const QList<QWidget *> order = {spin, date, check, last};
+    for (QWidget *expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget *now = QApplication::focusWidget();
+        QVERIFY2(now == expected || expected->isAncestorOf(now), expected->metaObject()->className());
+    }
+    QVERIFY(!check->isChecked());
 }
 
 void TestEnterMovesOn::focusOnlyVariant()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The print heading dialog "打印表头设置": the heading for one list print. Its caller creates,
+// runs and destroys it.
+class TFrmPrintTitle : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmPrintTitle(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QLineEdit *edttitle = nullptr;
+    QPushButton *Button1 = nullptr;     // 确定
+    QPushButton *Button2 = nullptr;     // 取消
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// Runs the dialog with an empty box: the text entered on OK (exactly as typed, empty
+// included), "-1" on Cancel. The initial text is only the answer's starting value; it is not
+// shown in the box.
+QString AskPrintHeading(TFrmPrintTitle *dialog, const QString &initial);

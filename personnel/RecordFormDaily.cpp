@@ -1,0 +1,199 @@
+#include "personnel/RecordFormDaily.h"
+
+#include "data/DataDm.h"
+#include "data/DbError.h"
+#include "data/ShowMsg.h"
+#include "data/SqlDialect.h"
+#include "personnel/RecordFormNavigator.h"
+#include "widgets/Caption.h"
+#include "widgets/RecordSet.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TRecordFormDaily::TRecordFormDaily(const QString &caption, const QString &table, QWidget *parent)
+    : TRecordForm(parent), m_table(table)
+{
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/16/edit.png")));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    m_page = new QWidget(PageControl1);
+    m_grid = new QGridLayout(m_page);
+    m_grid->setHorizontalSpacing(6);
+    m_grid->setVerticalSpacing(6);
+    PageControl1->addTab(m_page, QStringLiteral("基本资料"));
+
+}
+
+void TRecordFormDaily::finishLayout()
+{
+    // Two caption/input column pairs: the inputs take the width.
+    m_grid->setColumnStretch(1, 1);
+    m_grid->setColumnStretch(3, 1);
+    m_grid->setColumnMinimumWidth(1, 170);
+    m_grid->setColumnMinimumWidth(3, 170);
+
+    edtCode = new QLineEdit(this);
+    edtCode->setObjectName(QStringLiteral("edtCode"));
+    edtCode->setReadOnly(true);
+    edtCode->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = edtCode->palette();
+    p.setColor(QPalette::Base, QColor(148, 185, 254));
+    edtCode->setPalette(p);
+    edtCode->setFixedWidth(90);
+    createCommands(false);
+
+    auto *codeLabel = new QLabel(QStringLiteral("记录编号："), this);
+    SetCaption(codeLabel, edtCode);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(codeLabel);
+    bottom->addWidget(edtCode);
+    bottom->addSpacing(8);
+    bottom->addWidget(dbnLl);
+    bottom->addStretch(1);
+    bottom->addWidget(btnClear);
+    bottom->addWidget(btnAdd);
+    bottom->addWidget(btnExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TRecordFormDaily::showEvent(QShowEvent *event)
+{
+    TRecordForm::showEvent(event);
+    PageControl1->setCurrentIndex(0);
+    if (QWidget *w = firstField())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TRecordFormDaily::firstField() const
+{
+    return departmentCombo();
+}
+
+QString TRecordFormDaily::nextCode() const
+{
+    return dmData->NextCode(QStringLiteral("select max(f_code) from ") + m_table, 4);
+}
+
+void TRecordFormDaily::PrepareEdit(TEditMode mode, const QString &department, const QString &person)
+{
+    if (mode == TEditMode::Modify) {
+        beginEdit(mode, QStringLiteral(" - 记录修改"));
+        QryTable->Locate(QStringLiteral("F_Code"), edtCode->text());
+        ShowRecord(true);
+        return;
+    }
+    ShowRecord(false);
+    beginEdit(mode, QStringLiteral(" - 记录添加"));
+    departmentCombo()->setEditText(department);
+    personCombo()->setEditText(person);
+    try {
+        edtCode->setText(nextCode());
+    } catch (const TDbError &) {
+        edtCode->clear();
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
+}
+
+QString TRecordFormDaily::EditRecord(TEditMode mode, const QString &department, const QString &person)
+{
+    PrepareEdit(mode, department, person);
+    if (exec() == QDialog::Accepted)
+        return edtCode->text().trimmed();
+    return {};
+}
+
+void TRecordFormDaily::ShowRecord(bool load)
+{
+    if (!load) {
+        showFields(false);
+        return;
+    }
+    if (!QryTable->Active() || QryTable->IsEmpty())
+        return;
+    edtCode->setText(QryTable->AsString(QStringLiteral("F_Code")));
+    showFields(true);
+}
+
+void TRecordFormDaily::refillPersons(QComboBox *department, QComboBox *person)
+{
+    try {
+        dmData->FillCombo(QStringLiteral("select f_name from employee where f_bm = ")
+                              + QuotedStr(department->currentText()) + QStringLiteral(" "),
+                          person);
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
+}
+
+bool TRecordFormDaily::btnAddClick()
+{
+    fitTexts();
+    const bool modify = EditMode() == TEditMode::Modify;
+    int id = 0;
+    try {
+        const QString lookup = (modify ? m_statements.modifyLookup : m_statements.addLookup)
+            + SqlText(edtCode->text().trimmed()) + QStringLiteral("' ");
+        if (modify) {
+            id = m_statements.updateRow == TUpdateRow::ByLookup
+                ? dmData->GetFieldInt(lookup)
+                : QryTable->FieldValue(QStringLiteral("F_ID")).toInt();
+        } else if (dmData->GetFieldInt(lookup) > 0) {
+            // Taken meanwhile, or saved just before in this opening: the next free number.
+            edtCode->setText(nextCode());
+        }
+    } catch (const TDbError &) {
+        saveFailed();
+        return false;
+    }
+    const QString code = edtCode->text().trimmed();
+    bool written = false;
+    {
+        TBusyCursor busy;
+        try {
+            TTransaction trans(dmData->adoCnn);
+            TRecordSet *q = dmData->QryPub;
+            q->Close();
+            q->ClearParams();
+            q->SetSQL(modify ? m_statements.update : m_statements.insert);
+            if (modify)
+                q->SetParam(QStringLiteral("ID"), id);
+            else
+                q->SetParam(QStringLiteral("code"), code);
+            bindFields(q);
+            q->ExecSQL();
+            afterWrite();
+            trans.Commit();
+            written = true;
+        } catch (const TDbError &) {
+            // rolled back when the transaction left its scope
+        }
+    }
+    if (!written) {
+        saveFailed();
+        return false;
+    }
+    refreshListRows(code);
+    if (modify) {
+        accept();
+        return true;
+    }
+    ShowRecord(false);
+    PageControl1->setCurrentIndex(0);
+    if (QWidget *w = firstField())
+        w->setFocus(Qt::OtherFocusReason);
+    return true;
+}
