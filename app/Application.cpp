@@ -153,11 +153,11 @@ int RunProgram(THrmApplication &app)
     bool opened = false;
     if (parser.isSet(serverOption)) {
         QString error;
-        const TConnSpec spec = TConnSpec::FromServerString(parser.value(serverOption), &error);
-        opened = error.isEmpty() && dm.Connect(spec, &error);
+        const TConnSpec target = TConnSpec::FromServerString(parser.value(serverOption), &error);
+        opened = error.isEmpty() && dm.Connect(target, &error);
         if (!opened) {
             splash->hide();
-            ShowMsg(QStringLiteral("无法连接数据库服务器 %1：\n%2").arg(spec.Describe(), error), 3);
+            ShowMsg(QStringLiteral("无法连接数据库服务器 %1：\n%2").arg(target.Describe(), error), 3);
         }
     } else {
         opened = dm.OpenDatabase(*ConfigIni, QCoreApplication::applicationDirPath());

@@ -7,6 +7,7 @@
 #include "data/FrmPrintTitle.h"
 #include "data/ShowMsg.h"
 #include "security/FrmOperLogin.h"
+#include "masterdata/FrmCodeGl.h"
 #include "masterdata/FrmDeptGl.h"
 #include "masterdata/FrmGzItemEdit.h"
 #include "masterdata/FrmUserInfo.h"
@@ -118,6 +119,12 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     const QList<QAction *> views = {Action31, Action32, Action33, Action34, Action35, Action36, Action37};
     for (int i = 0; i < views.size(); ++i)
         bind(views.at(i), [this, i] { EmpList()->SetViewMode(i + 1); });
+    const QList<QPair<QAction *, int>> codeTables = {{Action22, 2}, {Action23, 10}, {Action24, 12}, {Action25, 13}, {Action26, 15}};
+    for (const auto &[action, number] : codeTables)
+        bind(action, [this, number = number] {
+            TFrmCodeGl form(this);
+            form.OpenCodeTables(number);
+        });
     bind(Action27, [this] {
         TFrmGzItemEdit form(this);
         form.exec();

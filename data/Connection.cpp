@@ -28,19 +28,19 @@ const QStringList &RequiredTables()
 
 TConnSpec TConnSpec::SqliteFile(const QString &path)
 {
-    TConnSpec spec;
-    spec.engine = TEngine::Sqlite;
-    spec.file = path;
-    return spec;
+    TConnSpec target;
+    target.engine = TEngine::Sqlite;
+    target.file = path;
+    return target;
 }
 
 TConnSpec TConnSpec::FromServerString(const QString &text, QString *error)
 {
-    TConnSpec spec;
-    spec.engine = TEngine::Postgres;
-    spec.host = QStringLiteral("127.0.0.1");
-    spec.database = QStringLiteral("hrm");
-    spec.user = QStringLiteral("postgres");
+    TConnSpec target;
+    target.engine = TEngine::Postgres;
+    target.host = QStringLiteral("127.0.0.1");
+    target.database = QStringLiteral("hrm");
+    target.user = QStringLiteral("postgres");
     static const QRegularExpression sep(QStringLiteral("[;\\s]+"));
     const QStringList parts = text.split(sep, Qt::SkipEmptyParts);
     for (const QString &part : parts) {
@@ -53,19 +53,19 @@ TConnSpec TConnSpec::FromServerString(const QString &text, QString *error)
         const QString key = part.left(eq).trimmed().toLower();
         const QString value = part.mid(eq + 1).trimmed();
         if (key == QLatin1String("host"))
-            spec.host = value;
+            target.host = value;
         else if (key == QLatin1String("port"))
-            spec.port = value.toInt();
+            target.port = value.toInt();
         else if (key == QLatin1String("dbname") || key == QLatin1String("database"))
-            spec.database = value;
+            target.database = value;
         else if (key == QLatin1String("user"))
-            spec.user = value;
+            target.user = value;
         else if (key == QLatin1String("password"))
-            spec.password = value;
+            target.password = value;
         else if (error)
             *error = QStringLiteral("无法识别的服务器参数：") + part;
     }
-    return spec;
+    return target;
 }
 
 QString TConnSpec::Describe() const
@@ -86,11 +86,11 @@ TConnection::~TConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void TConnection::SetSpec(const TConnSpec &spec)
+void TConnection::SetSpec(const TConnSpec &target)
 {
     Close();
-    m_spec = spec;
-    m_dialect = TSqlDialect(spec.engine);
+    m_spec = target;
+    m_dialect = TSqlDialect(target.engine);
 }
 
 bool TConnection::Connected() const

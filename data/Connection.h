@@ -32,8 +32,8 @@ public:
     TConnection(const TConnection &) = delete;
     TConnection &operator=(const TConnection &) = delete;
 
-    void SetSpec(const TConnSpec &spec);
-    const TConnSpec &Spec() const { return m_spec; }
+    void SetSpec(const TConnSpec &target);
+    const TConnSpec &Target() const { return m_spec; }
     const TSqlDialect &Dialect() const { return m_dialect; }
 
     // Opens the connection and checks that it holds this program's tables. A missing file, a

@@ -32,10 +32,10 @@ TdmData::~TdmData()
     adoCnn.Close();
 }
 
-bool TdmData::Connect(const TConnSpec &spec, QString *error)
+bool TdmData::Connect(const TConnSpec &target, QString *error)
 {
     QryPub->Close();
-    adoCnn.SetSpec(spec);
+    adoCnn.SetSpec(target);
     return adoCnn.Open(error);
 }
 

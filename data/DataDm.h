@@ -27,7 +27,7 @@ public:
     // directory the user picks until it opens or the user cancels (false).
     bool OpenDatabase(TIniFile &config, const QString &exeDir);
     // One attempt on a given database; the reason of a failure in *error.
-    bool Connect(const TConnSpec &spec, QString *error = nullptr);
+    bool Connect(const TConnSpec &target, QString *error = nullptr);
 
     // Opens the statement in the query (an empty statement re-opens the previous one).
     // Failure: "数据连接出错，请检查。。。" (error) and false.

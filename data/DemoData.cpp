@@ -615,12 +615,12 @@ private:
     void MakeDepartments()
     {
         int hqFloor = 2, room = 1, hqLine = 3100, factoryLine = 2100;
-        for (const TDeptSpec &spec : kDepartments) {
+        for (const TDeptSpec &info : kDepartments) {
             TDept d;
-            d.code = S(spec.code);
-            d.name = S(spec.name);
-            d.kind = spec.kind;
-            d.mem = S(spec.mem);
+            d.code = S(info.code);
+            d.name = S(info.name);
+            d.kind = info.kind;
+            d.mem = S(info.mem);
             if (d.code.size() == 2) {
                 d.parentCode = QStringLiteral("000");
                 room = 1;
@@ -629,7 +629,7 @@ private:
                 d.parent = DeptIndex(d.parentCode);
                 m_depts[d.parent].hasChildren = true;
             }
-            const bool factory = spec.kind == TKind::Production;
+            const bool factory = info.kind == TKind::Production;
             if (d.parent < 0) {
                 // a switchboard line per department, its groups on the following extensions
                 if (factory) {
@@ -777,7 +777,7 @@ private:
         return PickWeighted(m_dice, e, {{u"博士", 0}, {u"硕士", 8}, {u"本科", 50}, {u"中等专科", 5}, {u"专科", 30}, {u"大专", 30}, {u"高中", 3}}, 0);
     }
 
-    QString PickZw(TRole role, const TDeptSpec &spec)
+    QString PickZw(TRole role, const TDeptSpec &info)
     {
         const QStringList &zw = m_codes.zw;
         const QStringList leaderWords = Split(u"经理|总|主管|组长|主任|部长|董事|厂长|班长");
@@ -793,14 +793,14 @@ private:
             found = FindAll(zw, Split(u"部门经理|经理|部长|主任|主管"), Split(u"总|副|客户|项目"));
             break;
         case TRole::DeputyManager:
-            found = FindAll(zw, spec.kind == TKind::Tech ? Split(u"总监|部门副经理|副经理|副部长|主管")
+            found = FindAll(zw, info.kind == TKind::Tech ? Split(u"总监|部门副经理|副经理|副部长|主管")
                                                          : Split(u"部门副经理|副经理|副部长|主管"));
             break;
         case TRole::Supervisor:
-            found = FindAll(zw, QStringList{S(spec.headZw), QStringLiteral("主管"), QStringLiteral("组长")});
+            found = FindAll(zw, QStringList{S(info.headZw), QStringLiteral("主管"), QStringLiteral("组长")});
             break;
         case TRole::Staff: {
-            found = FindAll(zw, Split(spec.staffZw), leaderWords);
+            found = FindAll(zw, Split(info.staffZw), leaderWords);
             if (found.size() > 1)
                 return m_dice.Chance(70) ? found.first() : found.at(m_dice.Between(1, int(found.size()) - 1));
             break;
@@ -958,9 +958,9 @@ private:
         return m_dice.Pick(certs);
     }
 
-    void FillPerson(TEmployee &e, const TDeptSpec &spec)
+    void FillPerson(TEmployee &e, const TDeptSpec &info)
     {
-        const TKind kind = spec.kind;
+        const TKind kind = info.kind;
         // birthday by role
         int y0 = 1965, y1 = 2003;
         switch (e.role) {
@@ -1108,20 +1108,20 @@ private:
                              {u"临时", lowSkill ? 10 : 0}, {u"实习", 0}, {u"返聘", 0}, {u"试用", 0}}, 0);
     }
 
-    void AddEmployee(TRole role, int dept, const TDeptSpec &spec, const QString &fixedName = QString(),
+    void AddEmployee(TRole role, int dept, const TDeptSpec &info, const QString &fixedName = QString(),
                      int maleChance = -1)
     {
         TEmployee e;
         e.role = role;
         e.dept = dept;
-        e.zw = PickZw(role, spec);
+        e.zw = PickZw(role, info);
         if (maleChance < 0) {
             maleChance = 55;
             if (role != TRole::Staff)
                 maleChance = 70;
-            else if (spec.kind == TKind::Production || spec.kind == TKind::Tech)
+            else if (info.kind == TKind::Production || info.kind == TKind::Tech)
                 maleChance = 75;
-            else if (spec.kind == TKind::Finance || spec.kind == TKind::Hr)
+            else if (info.kind == TKind::Finance || info.kind == TKind::Hr)
                 maleChance = 30;
             if (e.zw.contains(QStringLiteral("保洁")) || e.zw.contains(QStringLiteral("文员"))
                 || e.zw.contains(QStringLiteral("秘书")))
@@ -1131,7 +1131,7 @@ private:
         }
         e.male = m_dice.Chance(maleChance);
         e.name = fixedName.isEmpty() ? MakeName(e.male) : fixedName;
-        FillPerson(e, spec);
+        FillPerson(e, info);
         if (role != TRole::Staff && role != TRole::DeputyGm && role != TRole::DeputyManager)
             m_depts[dept].dutyer = e.name;
         m_emps << e;
@@ -1142,23 +1142,23 @@ private:
         const QString hrClerk = QStringLiteral("张晓梅");  // also the demonstration operator
         m_usedNames.insert(hrClerk);
         for (int i = 0; i < int(std::size(kDepartments)); ++i) {
-            const TDeptSpec &spec = kDepartments[i];
+            const TDeptSpec &info = kDepartments[i];
             const TDept &d = m_depts.at(i);
             if (d.code == QStringLiteral("01")) {
-                AddEmployee(TRole::Gm, i, spec);
-                AddEmployee(TRole::DeputyGm, i, spec);
-                AddEmployee(TRole::DeputyGm, i, spec);
+                AddEmployee(TRole::Gm, i, info);
+                AddEmployee(TRole::DeputyGm, i, info);
+                AddEmployee(TRole::DeputyGm, i, info);
             } else if (d.parent < 0) {
-                AddEmployee(TRole::Manager, i, spec);
-                if (spec.deputy)
-                    AddEmployee(TRole::DeputyManager, i, spec);
+                AddEmployee(TRole::Manager, i, info);
+                if (info.deputy)
+                    AddEmployee(TRole::DeputyManager, i, info);
             } else if (d.code == QStringLiteral("0202")) {
-                AddEmployee(TRole::Supervisor, i, spec, hrClerk, 0);
+                AddEmployee(TRole::Supervisor, i, info, hrClerk, 0);
             } else {
-                AddEmployee(TRole::Supervisor, i, spec);
+                AddEmployee(TRole::Supervisor, i, info);
             }
-            for (int k = 0; k < spec.staff; ++k)
-                AddEmployee(TRole::Staff, i, spec);
+            for (int k = 0; k < info.staff; ++k)
+                AddEmployee(TRole::Staff, i, info);
         }
         for (int i = 0; i < m_emps.size(); ++i)
             m_empByName.insert(m_emps.at(i).name, i);
@@ -1237,10 +1237,10 @@ private:
                 }
             }
             const int target = m_dice.Pick(targets);
-            const TDeptSpec *spec = nullptr;
+            const TDeptSpec *info = nullptr;
             for (const TDeptSpec &s : kDepartments) {
                 if (S(s.code) == m_depts.at(target).code)
-                    spec = &s;
+                    info = &s;
             }
             e.moved = true;
             e.oldDept = e.dept;
@@ -1250,8 +1250,8 @@ private:
             e.movedAt = QDateTime(day, QTime(9, 30));
             e.dept = target;
             // the same position where the new department has it
-            if (!FindAll(m_codes.zw, Split(spec->staffZw)).contains(e.oldZw))
-                e.zw = PickZw(TRole::Staff, *spec);
+            if (!FindAll(m_codes.zw, Split(info->staffZw)).contains(e.oldZw))
+                e.zw = PickZw(TRole::Staff, *info);
             e.pay = std::min(Yuan(15000), e.pay + Yuan(m_dice.Between(2, 15) * 100));
 
             TTransfer t;

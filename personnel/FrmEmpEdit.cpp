@@ -274,9 +274,9 @@ QString TFrmEmpEdit::PhotoFolder()
     if (!folder.isEmpty())
         return folder;
     // The program's directory is read-only (an installed program): beside the database.
-    const TConnSpec &spec = dmData->adoCnn.Spec();
-    const QString databaseDir = spec.engine == TEngine::Sqlite && !spec.file.isEmpty()
-        ? QFileInfo(spec.file).absolutePath()
+    const TConnSpec &target = dmData->adoCnn.Target();
+    const QString databaseDir = target.engine == TEngine::Sqlite && !target.file.isEmpty()
+        ? QFileInfo(target.file).absolutePath()
         : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return writableImages(databaseDir);
 }

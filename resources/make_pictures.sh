@@ -153,12 +153,12 @@ render() {
     die "no picture $theme:$name at size $size"
 }
 
-# make_icon SPEC SIZE OUT -> one icon, composed when SPEC is base+overlay
+# make_icon RECIPE SIZE OUT -> one icon, composed when RECIPE is base+overlay
 make_icon() {
-    local spec=$1 size=$2 out=$3 base overlay osize tmp
-    base=${spec%%+*}
-    if [[ $spec == *+* ]]; then
-        overlay=${spec#*+}
+    local recipe=$1 size=$2 out=$3 base overlay osize tmp
+    base=${recipe%%+*}
+    if [[ $recipe == *+* ]]; then
+        overlay=${recipe#*+}
         tmp=$(mktemp -d)
         render "${base%%:*}" "${base#*:}" "$size" "$tmp/base.png"
         # The badge is scaled down from the overlay picture of the same size.
@@ -174,17 +174,17 @@ make_icon() {
 }
 
 make_icons() {
-    local entry name spec
+    local entry name recipe
     rm -rf icons
     mkdir -p icons/16 icons/32
     for entry in "${ICONS[@]}"; do
-        read -r name spec <<<"$entry"
-        make_icon "$spec" 32 "icons/32/$name.png"
-        make_icon "$spec" 16 "icons/16/$name.png"
+        read -r name recipe <<<"$entry"
+        make_icon "$recipe" 32 "icons/32/$name.png"
+        make_icon "$recipe" 16 "icons/16/$name.png"
     done
     for entry in "${TREE_ICONS[@]}"; do
-        read -r name spec <<<"$entry"
-        make_icon "$spec" 16 "icons/16/$name.png"
+        read -r name recipe <<<"$entry"
+        make_icon "$recipe" 16 "icons/16/$name.png"
     done
 
     mkdir -p LICENSES
@@ -228,8 +228,8 @@ make_about() {
 
 # icon tile for the start-up picture: a 48x48 icon on a translucent rounded card
 make_tile() {
-    local spec=$1 out=$2 theme name src
-    theme=${spec%%:*}; name=${spec#*:}
+    local recipe=$1 out=$2 theme name src
+    theme=${recipe%%:*}; name=${recipe#*:}
     local tmp; tmp=$(mktemp -d)
     src=$(find_png "$theme" "$name" 48)
     if [[ -n $src ]]; then
@@ -237,7 +237,7 @@ make_tile() {
     elif [[ $theme == t ]] && svg=$(find -L "$TANGO/scalable" -name "$name.svg" -print -quit) && [[ -n $svg ]]; then
         rsvg-convert -w 48 -h 48 "$svg" -o "$tmp/icon.png"
     else
-        die "no 48x48 picture $spec"
+        die "no 48x48 picture $recipe"
     fi
     "$CONVERT" -size 60x60 xc:none -fill 'rgba(255,255,255,0.20)' -stroke 'rgba(255,255,255,0.45)' \
         -strokewidth 1 -draw "roundrectangle 0.5,0.5 59.5,59.5 10,10" \
@@ -267,9 +267,9 @@ make_splash() {
     make_logo 72 "$tmp/logo.png"
     "$CONVERT" "$tmp/logo.png" \( +clone -background '#021030' -shadow 55x4+0+3 \) +swap \
         -background none -layers merge +repage "$tmp/logo_shadow.png"
-    local i=0 spec
-    for spec in o:x-office-address-book o:document-edit-sign o:view-bank-account o:office-chart-bar o:applications-education; do
-        make_tile "$spec" "$tmp/tile$i.png"
+    local i=0 recipe
+    for recipe in o:x-office-address-book o:document-edit-sign o:view-bank-account o:office-chart-bar o:applications-education; do
+        make_tile "$recipe" "$tmp/tile$i.png"
         i=$((i+1))
     done
 

@@ -407,6 +407,8 @@ void TestFrmMain::masterDataCommands_data()
     QTest::newRow("公司信息") << "Action11" << "TFrmUserInfo";
     QTest::newRow("部门信息管理") << "Action21" << "TFrmDeptGl";
     QTest::newRow("工资项目资料") << "Action27" << "TFrmGzItemEdit";
+    QTest::newRow("档案信息资料") << "Action22" << "TFrmCodeGl";
+    QTest::newRow("考核信息资料") << "Action26" << "TFrmCodeGl";
     QTest::newRow("身份查询") << "Action17" << "TFrmManOriginInfo";
 }
 

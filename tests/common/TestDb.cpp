@@ -45,19 +45,19 @@ QString contentHash()
 }
 
 // Opens a raw connection; the name is returned for removal.
-QSqlDatabase openRaw(const TConnSpec &spec, const QString &name)
+QSqlDatabase openRaw(const TConnSpec &target, const QString &name)
 {
     QSqlDatabase db;
-    if (spec.engine == TEngine::Sqlite) {
+    if (target.engine == TEngine::Sqlite) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(spec.file);
+        db.setDatabaseName(target.file);
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(spec.host);
-        db.setPort(spec.port);
-        db.setDatabaseName(spec.database);
-        db.setUserName(spec.user);
-        db.setPassword(spec.password);
+        db.setHostName(target.host);
+        db.setPort(target.port);
+        db.setDatabaseName(target.database);
+        db.setUserName(target.user);
+        db.setPassword(target.password);
     }
     db.open();
     return db;
@@ -73,14 +73,14 @@ TEngine TTestDb::EngineUnderTest()
 
 TConnSpec TTestDb::ServerSpec(const QString &database)
 {
-    TConnSpec spec;
-    spec.engine = TEngine::Postgres;
-    spec.host = qEnvironmentVariable("HRM_PG_HOST", QStringLiteral("127.0.0.1"));
-    spec.port = qEnvironmentVariableIntValue("HRM_PG_PORT") ? qEnvironmentVariableIntValue("HRM_PG_PORT") : 5432;
-    spec.user = qEnvironmentVariable("HRM_PG_USER", QStringLiteral("postgres"));
-    spec.password = qEnvironmentVariable("HRM_PG_PASSWORD");
-    spec.database = database;
-    return spec;
+    TConnSpec target;
+    target.engine = TEngine::Postgres;
+    target.host = qEnvironmentVariable("HRM_PG_HOST", QStringLiteral("127.0.0.1"));
+    target.port = qEnvironmentVariableIntValue("HRM_PG_PORT") ? qEnvironmentVariableIntValue("HRM_PG_PORT") : 5432;
+    target.user = qEnvironmentVariable("HRM_PG_USER", QStringLiteral("postgres"));
+    target.password = qEnvironmentVariable("HRM_PG_PASSWORD");
+    target.database = database;
+    return target;
 }
 
 TTestDb::TTestDb(bool demo)

@@ -27,7 +27,7 @@ public:
     static bool IsPostgres() { return EngineUnderTest() == TEngine::Postgres; }
 
     TdmData &Dm() { return *m_dm; }
-    const TConnSpec &Spec() const { return m_spec; }
+    const TConnSpec &Target() const { return m_spec; }
     QString Dir() const { return m_dir.path(); }      // a scratch directory (the SQLite file lives here)
     QString ConfigPath() const;
 

@@ -711,7 +711,7 @@ void TestFrmEmpEdit::photoFolderBesideDatabase()
     TFrmEmpEdit::SetProgramDir(blocker);
     const QString expected = TTestDb::IsPostgres()
         ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/images")
-        : QFileInfo(db.Spec().file).absolutePath() + QStringLiteral("/images");
+        : QFileInfo(db.Target().file).absolutePath() + QStringLiteral("/images");
     QCOMPARE(TFrmEmpEdit::PhotoFolder(), expected);
 
     const QString name = QStringLiteral("p%1.jpg").arg(QCoreApplication::applicationPid());

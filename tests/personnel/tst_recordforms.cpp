@@ -362,37 +362,37 @@ void TestRecordForms::addMode()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     TMsgScript msgs;
-    const TForm spec = formSpec(key);
+    const TForm info = formSpec(key);
     auto form = makeForm(key);
     TRecordSet rows(&dmData->adoCnn);
-    openListRows(rows, spec.table, QStringLiteral("张三"));
+    openListRows(rows, info.table, QStringLiteral("张三"));
     form->SetListRows(&rows);
 
     bool ran = false;
     OnNextModal([&](QWidget *) {
         ran = true;
-        QCOMPARE(form->windowTitle(), spec.caption + QStringLiteral(" - 记录添加"));
+        QCOMPARE(form->windowTitle(), info.caption + QStringLiteral(" - 记录添加"));
         QVERIFY(form->dbnLl->isHidden());
         QCOMPARE(form->edtCode->text(), QStringLiteral("0001"));
         QVERIFY(form->edtCode->isReadOnly());
-        QCOMPARE(shown(form.get(), spec.department), kDept);
-        QCOMPARE(shown(form.get(), spec.person), kPerson);
-        for (const TField &f : spec.fields)
+        QCOMPARE(shown(form.get(), info.department), kDept);
+        QCOMPARE(shown(form.get(), info.person), kPerson);
+        for (const TField &f : info.fields)
             put(form.get(), f.control, f.typed);
         QVERIFY(form->btnAddClick());
-        for (const TField &f : spec.fields)
-            QCOMPARE(storedText(column(db, spec.table, QLatin1String(f.column), "0001"), f.kind), f.stored);
+        for (const TField &f : info.fields)
+            QCOMPARE(storedText(column(db, info.table, QLatin1String(f.column), "0001"), f.kind), f.stored);
         // Emptied for the next record; the number stays until the next save.
-        for (const TField &f : spec.fields)
+        for (const TField &f : info.fields)
             QCOMPARE(shown(form.get(), f.control), emptyShown(form.get(), f));
         QCOMPARE(form->edtCode->text(), QStringLiteral("0001"));
         QCOMPARE(rows.AsString("F_Code"), QStringLiteral("0001"));
         QVERIFY(form->isVisible());
 
-        put(form.get(), spec.person, QStringLiteral("张三"));
+        put(form.get(), info.person, QStringLiteral("张三"));
         QVERIFY(form->btnAddClick());
         QCOMPARE(form->edtCode->text(), QStringLiteral("0002"));
-        QCOMPARE(rowCount(db, spec.table), 2);
+        QCOMPARE(rowCount(db, info.table), 2);
         QCOMPARE(rows.RecordCount(), 2);
         QCOMPARE(rows.AsString("F_Code"), QStringLiteral("0002"));
         form->btnExit->click();
@@ -402,7 +402,7 @@ void TestRecordForms::addMode()
     QCOMPARE(code, QString());
     QCOMPARE(msgs.Count(), 0);
     if (key == QLatin1String("dd"))
-        QCOMPARE(storedText(column(db, spec.table, "F_Date", "0001"), 'T'), QStringLiteral("2024-07-01 09:15:30"));
+        QCOMPARE(storedText(column(db, info.table, "F_Date", "0001"), 'T'), QStringLiteral("2024-07-01 09:15:30"));
 }
 
 void TestRecordForms::emptyFields_data()
@@ -418,14 +418,14 @@ void TestRecordForms::emptyFields()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     TMsgScript msgs;
-    const TForm spec = formSpec(key);
+    const TForm info = formSpec(key);
     {
         auto form = makeForm(key);
         form->PrepareEdit(TEditMode::Add);
         QVERIFY(form->btnAddClick());
     }
-    for (const TField &f : spec.fields) {
-        const QVariant v = column(db, spec.table, QLatin1String(f.column), "0001");
+    for (const TField &f : info.fields) {
+        const QVariant v = column(db, info.table, QLatin1String(f.column), "0001");
         QVERIFY2(!v.isNull(), f.column);
         switch (f.kind) {
         case 'd':
@@ -445,13 +445,13 @@ void TestRecordForms::emptyFields()
         }
     }
     TRecordSet rows(&dmData->adoCnn);
-    rows.SetSQL(QStringLiteral("select * from %1 Order by F_Code").arg(spec.table));
+    rows.SetSQL(QStringLiteral("select * from %1 Order by F_Code").arg(info.table));
     rows.Open();
     auto form = makeForm(key);
     form->QryTable->Clone(rows);
     form->edtCode->setText(QStringLiteral("0001"));
     form->PrepareEdit(TEditMode::Modify);
-    for (const TField &f : spec.fields) {
+    for (const TField &f : info.fields) {
         if (f.kind == 'd')
             QCOMPARE(shown(form.get(), f.control), QString());
     }
@@ -471,10 +471,10 @@ void TestRecordForms::modifyMode()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     TMsgScript msgs;
-    const TForm spec = formSpec(key);
-    insertTwo(db, spec.table);
+    const TForm info = formSpec(key);
+    insertTwo(db, info.table);
     TRecordSet rows(&dmData->adoCnn);
-    openListRows(rows, spec.table, QStringLiteral("张三"));
+    openListRows(rows, info.table, QStringLiteral("张三"));
     rows.Last();
     auto form = makeForm(key);
     form->SetListRows(&rows);
@@ -485,7 +485,7 @@ void TestRecordForms::modifyMode()
     bool ran = false;
     OnNextModal([&](QWidget *) {
         ran = true;
-        QCOMPARE(form->windowTitle(), spec.caption + QStringLiteral(" - 记录修改"));
+        QCOMPARE(form->windowTitle(), info.caption + QStringLiteral(" - 记录修改"));
         QVERIFY(!form->dbnLl->isHidden());
         QCOMPARE(shown(form.get(), fzr), QStringLiteral("负责0002"));
         put(form.get(), fzr, QStringLiteral("改过的"));
@@ -501,9 +501,9 @@ void TestRecordForms::modifyMode()
     const QString code = form->EditRecord(TEditMode::Modify);
     QVERIFY(ran);
     QCOMPARE(code, QStringLiteral("0002"));
-    QCOMPARE(column(db, spec.table, "F_Fzr", "0002").toString(), QStringLiteral("新负责人"));
-    QCOMPARE(column(db, spec.table, "F_Fzr", "0001").toString(), QStringLiteral("负责0001"));
-    QCOMPARE(rowCount(db, spec.table), 2);
+    QCOMPARE(column(db, info.table, "F_Fzr", "0002").toString(), QStringLiteral("新负责人"));
+    QCOMPARE(column(db, info.table, "F_Fzr", "0001").toString(), QStringLiteral("负责0001"));
+    QCOMPARE(rowCount(db, info.table), 2);
     QCOMPARE(rows.AsString("F_Code"), QStringLiteral("0002"));
     QCOMPARE(rows.AsString("F_Fzr"), QStringLiteral("新负责人"));
     QCOMPARE(msgs.Count(), 0);
@@ -530,23 +530,23 @@ void TestRecordForms::dateBoundary()
     QFETCH(bool, checked);
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
-    const TForm spec = formSpec(key);
+    const TForm info = formSpec(key);
     QStringList columns;
-    for (const TField &f : spec.fields) {
+    for (const TField &f : info.fields) {
         if (f.kind == 'd')
             columns << QLatin1String(f.column);
     }
     QVERIFY(db.Exec(QStringLiteral("insert into %1 (F_Code, %2) values ('0001', %3)")
-                        .arg(spec.table, columns.join(QLatin1Char(',')),
+                        .arg(info.table, columns.join(QLatin1Char(',')),
                              QStringList(columns.size(), stored).join(QLatin1Char(',')))));
     TRecordSet rows(&dmData->adoCnn);
-    rows.SetSQL(QStringLiteral("select * from %1").arg(spec.table));
+    rows.SetSQL(QStringLiteral("select * from %1").arg(info.table));
     rows.Open();
     auto form = makeForm(key);
     form->QryTable->Clone(rows);
     form->edtCode->setText(QStringLiteral("0001"));
     form->PrepareEdit(TEditMode::Modify);
-    for (const TField &f : spec.fields) {
+    for (const TField &f : info.fields) {
         if (f.kind != 'd')
             continue;
         auto *picker = qobject_cast<TDateCheckEdit *>(control(form.get(), f.control));
@@ -567,15 +567,15 @@ void TestRecordForms::numberTakenMeanwhile()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     TMsgScript msgs;
-    const TForm spec = formSpec(key);
+    const TForm info = formSpec(key);
     auto form = makeForm(key);
     form->PrepareEdit(TEditMode::Add, QStringLiteral("技术部"), QStringLiteral("张三"));
     QCOMPARE(form->edtCode->text(), QStringLiteral("0001"));
-    QVERIFY(db.Exec(QStringLiteral("insert into %1 (F_Code, F_Dsr) values ('0001', '别人')").arg(spec.table)));
+    QVERIFY(db.Exec(QStringLiteral("insert into %1 (F_Code, F_Dsr) values ('0001', '别人')").arg(info.table)));
     QVERIFY(form->btnAddClick());
     QCOMPARE(form->edtCode->text(), QStringLiteral("0002"));
-    QCOMPARE(column(db, spec.table, "F_Dsr", "0002").toString(), QStringLiteral("张三"));
-    QCOMPARE(column(db, spec.table, "F_Dsr", "0001").toString(), QStringLiteral("别人"));
+    QCOMPARE(column(db, info.table, "F_Dsr", "0002").toString(), QStringLiteral("张三"));
+    QCOMPARE(column(db, info.table, "F_Dsr", "0001").toString(), QStringLiteral("别人"));
     QCOMPARE(msgs.Count(), 0);
 }
 
@@ -598,13 +598,13 @@ void TestRecordForms::forcedFailure()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     TMsgScript msgs;
-    const TForm spec = formSpec(key);
+    const TForm info = formSpec(key);
     TRecordSet rows(&dmData->adoCnn);
     if (modify) {
-        insertTwo(db, spec.table);
-        openListRows(rows, spec.table, QStringLiteral("张三"));
+        insertTwo(db, info.table);
+        openListRows(rows, info.table, QStringLiteral("张三"));
     }
-    forceFailure(db, spec.table);
+    forceFailure(db, info.table);
     // The employee the transfer moves must stay as it was too.
     db.Exec("insert into Employee (F_Code, F_Name, F_Bm, F_Zw, F_JbGz) values ('E1', '张三', '旧部', '旧职', 3000)");
     auto form = makeForm(key);
@@ -615,17 +615,17 @@ void TestRecordForms::forcedFailure()
     } else {
         form->PrepareEdit(TEditMode::Add, kDept, kPerson);
     }
-    for (const TField &f : spec.fields)
+    for (const TField &f : info.fields)
         put(form.get(), f.control, f.typed);
     QVERIFY(!form->btnAddClick());
     QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("保存失败，请检测数据库连接！")});
     QCOMPARE(msgs.Last().kind, 3);
-    for (const TField &f : spec.fields)
+    for (const TField &f : info.fields)
         QCOMPARE(shown(form.get(), f.control), f.typed);
     QCOMPARE(form->result(), int(QDialog::Rejected));
-    QCOMPARE(rowCount(db, spec.table), modify ? 2 : 0);
+    QCOMPARE(rowCount(db, info.table), modify ? 2 : 0);
     if (modify)
-        QCOMPARE(column(db, spec.table, "F_Fzr", "0001").toString(), QStringLiteral("负责0001"));
+        QCOMPARE(column(db, info.table, "F_Fzr", "0001").toString(), QStringLiteral("负责0001"));
     QCOMPARE(db.Scalar("select F_Bm from Employee where F_Code = 'E1'").toString(), QStringLiteral("旧部"));
     QVERIFY(!dmData->adoCnn.InTransaction());
 }
@@ -641,21 +641,21 @@ void TestRecordForms::refill()
     QFETCH(QString, key);
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
-    const TForm spec = formSpec(key);
+    const TForm info = formSpec(key);
     const char *fzr = fzrControl(key);
     {
         auto form = makeForm(key);
         form->PrepareEdit(TEditMode::Add, kDept, kPerson);
-        for (const TField &f : spec.fields)
+        for (const TField &f : info.fields)
             put(form.get(), f.control, f.typed);
         form->btnClear->click();
-        for (const TField &f : spec.fields)
+        for (const TField &f : info.fields)
             QCOMPARE(shown(form.get(), f.control), emptyShown(form.get(), f));
         QCOMPARE(form->edtCode->text(), QStringLiteral("0001"));
     }
-    insertTwo(db, spec.table);
+    insertTwo(db, info.table);
     TRecordSet rows(&dmData->adoCnn);
-    openListRows(rows, spec.table, QStringLiteral("张三"));
+    openListRows(rows, info.table, QStringLiteral("张三"));
     auto form = makeForm(key);
     form->QryTable->Clone(rows);
     form->edtCode->setText(QStringLiteral("0001"));
@@ -944,10 +944,10 @@ void TestRecordForms::layoutAndShots()
     if (!shots.isEmpty())
         QDir().mkpath(shots);
     for (const char *key : {"award", "holiday", "px", "kh", "dd"}) {
-        const TForm spec = formSpec(QLatin1String(key));
-        insertTwo(db, spec.table);
+        const TForm info = formSpec(QLatin1String(key));
+        insertTwo(db, info.table);
         TRecordSet rows(&dmData->adoCnn);
-        openListRows(rows, spec.table, QStringLiteral("张三"));
+        openListRows(rows, info.table, QStringLiteral("张三"));
         auto form = makeForm(QLatin1String(key));
         form->QryTable->Clone(rows);
         form->edtCode->setText(QStringLiteral("0002"));

@@ -1,0 +1,48 @@
+#include "masterdata/CodeGrid.h"
+
+#include "data/DbError.h"
+#include "data/ShowMsg.h"
+#include "masterdata/FrmCodeGl.h"
+#include "widgets/RecordSet.h"
+
+#include <QTimer>
+
+TCodeGrid::TCodeGrid(TFrmCodeGl *form)
+    : TDBGrid(form), m_form(form)
+{
+}
+
+bool TCodeGrid::CellEditable(int, int column) const
+{
+    return editable && Column(column).FieldName.compare(QLatin1String("F_Name"), Qt::CaseInsensitive) == 0;
+}
+
+bool TCodeGrid::SetCellValue(int row, int, const QVariant &value)
+{
+    TRecordSet *rs = DataSet();
+    const QVariant id = rs->Value(row, QStringLiteral("F_ID"));
+    QString name = value.toString().trimmed();
+    if (name.size() > 50) {
+        name.truncate(50);
+        ShowMsg(QStringLiteral("名称最多50个字，超出的部分已截去。"), 0);
+    }
+    try {
+        TRecordSet update(rs->Connection());
+        update.SetSQL(QStringLiteral("update %1 set F_Name = :Name where F_ID = :ID")
+                          .arg(QLatin1String(TFrmCodeGl::Table(m_form->CurrentNumber()).table)));
+        update.SetParam(QStringLiteral("Name"), name);
+        update.SetParam(QStringLiteral("ID"), id);
+        update.ExecSQL();
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+        return false;
+    }
+    // Show the stored text once the editor has closed.
+    QTimer::singleShot(0, rs, [rs] {
+        try {
+            rs->Requery();
+        } catch (const TDbError &) {
+        }
+    });
+    return true;
+}
