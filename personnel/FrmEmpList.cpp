@@ -193,6 +193,7 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
             g->SetDisplayRule(QLatin1String(f), DisplayRules::DateByValue);
         g->SetDisplayRule(QStringLiteral("F_MarryIF"), DisplayRules::BoolWords(QStringLiteral("已婚"), QStringLiteral("未婚")));
         g->SetDisplayRule(QStringLiteral("F_IfChild"), DisplayRules::BoolWords(QStringLiteral("有"), QStringLiteral("无")));
+        g->SetDisplayRule(QStringLiteral("F_Sex"), DisplayRules::BoolWords(QStringLiteral("男"), QStringLiteral("女")));
         g->SetRowColorRule([this](int row, QColor &text, QColor &background) {
             if (QryEmp->Value(row, QStringLiteral("F_Flag")).toBool()) {
                 text = QColor(255, 0, 0);

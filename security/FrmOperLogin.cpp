@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmOperLogin::TfrmOperLogin(QWidget *parent, const TLimitActions &actions)
@@ -87,6 +88,7 @@ TfrmOperLogin::TfrmOperLogin(QWidget *parent, const TLimitActions &actions)
     setTabOrder(btnCancel, edtPassWord);
     setTabOrder(edtPassWord, edtOperCode);
     setTabOrder(edtOperCode, edtOperName);
+    setTabOrder(edtOperName, btnOk);   // and round again
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmOperLogin::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmOperLogin::btnCancelClick);
@@ -125,6 +127,13 @@ bool TfrmOperLogin::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TfrmOperLogin::focusCode()
+{
+    edtOperCode->setFocus();
+    // Once more after the message box has given the window back its activation.
+    QTimer::singleShot(0, edtOperCode, [this] { edtOperCode->setFocus(Qt::OtherFocusReason); });
+}
+
 void TfrmOperLogin::edtOperCodeExit()
 {
     edtOperName->setText(dmData->GetFieldStr(QStringLiteral("select F_Name from OperList Where F_Code = ")
@@ -135,13 +144,13 @@ void TfrmOperLogin::btnOkClick()
 {
     if (edtOperCode->text().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("请选择用户！"), 0);
-        edtOperCode->setFocus();
+        focusCode();
         return;
     }
     edtOperCodeExit();
     if (edtOperName->text().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("此操作员并不存在，请重新选择操作员！"), 0);
-        edtOperCode->setFocus();
+        focusCode();
         return;
     }
     const QString stored = dmData->GetFieldStr(QStringLiteral("select f_PassWord from OperList Where F_Code = ")

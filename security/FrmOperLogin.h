@@ -45,6 +45,7 @@ protected:
 private:
     void FormShow();
     void recordOperator();
+    void focusCode();
 
     TLimitActions m_actions;
     bool m_changeMode = false;

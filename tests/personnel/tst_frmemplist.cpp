@@ -211,6 +211,15 @@ void TestFrmEmpList::departedFilterAndQuery()
     QCOMPARE(m_list->DBGridEh1->model()->index(row, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(53, 181, 155));
     QTest::mouseClick(m_list->CheckBox1, Qt::LeftButton);
     QCOMPARE(m_list->QryEmp->RecordCount(), current);
+    // Words, not yes and no: sex, marriage, children.
+    const int sexCol = m_list->DBGridEh1->ColumnIndex(QStringLiteral("F_Sex"));
+    QVERIFY(sexCol >= 0);
+    const QString sex = m_list->DBGridEh1->CellText(0, sexCol);
+    QVERIFY2(sex == QStringLiteral("男") || sex == QStringLiteral("女"), qPrintable(sex));
+    const int marry = m_list->DBGridEh2->ColumnIndex(QStringLiteral("F_MarryIF"));
+    QVERIFY(marry >= 0);
+    const QString married = m_list->DBGridEh2->CellText(0, marry);
+    QVERIFY2(married == QStringLiteral("已婚") || married == QStringLiteral("未婚"), qPrintable(married));
 
     // A query for departed employees finds rows the filter hides: the question, then Cancel.
     OnNextModal([](QWidget *m) {

@@ -281,7 +281,8 @@ void TestLogin::dialogLayout()
     QCOMPARE(dialog.edtPassWord->accessibleName(), QStringLiteral("密码"));
     // Tab order: 确定, 取消, 密码, 编号, 姓名.
     QCOMPARE(dialog.focusWidget(), dialog.btnOk);
-    const QList<QWidget *> expected = {dialog.btnCancel, dialog.edtPassWord, dialog.edtOperCode, dialog.edtOperName};
+    const QList<QWidget *> expected = {dialog.btnCancel, dialog.edtPassWord, dialog.edtOperCode, dialog.edtOperName,
+                                       dialog.btnOk};
     for (QWidget *w : expected) {
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         QCOMPARE(dialog.focusWidget(), w);
