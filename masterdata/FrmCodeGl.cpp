@@ -7,6 +7,7 @@
 #include "data/ShowMsg.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterMovesOn.h"
+#include "widgets/ListToolBar.h"
 #include "widgets/RecordSet.h"
 
 #include <QAction>
@@ -53,15 +54,9 @@ TFrmCodeGl::TFrmCodeGl(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/16/codes.png")));
     resize(640, 460);
 
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(QSize(24, 24));
-    auto action = [this, bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
-        auto *a = bar->addAction(QIcon(QStringLiteral(":/icons/32/%1.png").arg(icon)), caption);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        return a;
+    QToolBar *bar = NewListToolBar(this);
+    auto action = [bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
+        return AddListCommand(bar, name, caption, icon, key);
     };
     tbNew = action("tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
     tbEdit = action("tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));

@@ -6,6 +6,7 @@
 #include "masterdata/TreeFram.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"
+#include "widgets/ListToolBar.h"
 #include "widgets/RecordSet.h"
 
 #include <QAction>
@@ -32,16 +33,9 @@ TFrmDeptGl::TFrmDeptGl(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/16/department.png")));
     resize(760, 480);
 
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setIconSize(QSize(24, 24));
-    auto action = [this, bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
-        auto *a = bar->addAction(QIcon(QStringLiteral(":/icons/32/%1.png").arg(icon)), caption);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        return a;
+    QToolBar *bar = NewListToolBar(this);
+    auto action = [bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
+        return AddListCommand(bar, name, caption, icon, key);
     };
     tbNew = action("tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
     tbEdit = action("tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
