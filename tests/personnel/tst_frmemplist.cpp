@@ -4,7 +4,11 @@
 #include "MsgScript.h"
 #include "TestDb.h"
 
+#include "data/ConfigIni.h"
 #include "data/DataDm.h"
+#include "data/PreviewHandler.h"
+#include "data/QrCYBB.h"
+#include "widgets/ReportEngine.h"
 #include "masterdata/TreeFram.h"
 #include "personnel/DlgEmpCx.h"
 #include "personnel/DlgKhCx.h"
@@ -13,6 +17,8 @@
 #include "widgets/RecordSet.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +44,8 @@ private slots:
     void deleteFailureKeepsEverything();
     void deleteRecordOnAPage();
     void emptyListMessages();
+    void printAndExportEachView_data();
+    void printAndExportEachView();
 
 private:
     void chooseNode(const QString &code);
@@ -359,6 +367,54 @@ void TestFrmEmpList::emptyListMessages()
     m_list->mModClick();
     QCOMPARE(msgs.Texts(), (QStringList{QStringLiteral("当前员工记录为空，不能修改！"), QStringLiteral("请查询选择当前打印了记录!"),
                                         QStringLiteral("当前培训记录为空，不能修改！")}));
+}
+
+void TestFrmEmpList::printAndExportEachView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("page");         // employee page in views 1 and 2
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("1 basic") << 1 << 0 << "员工基本资料列表";
+    QTest::newRow("1 private") << 1 << 1 << "员工私人信息列表";
+    QTest::newRow("2 remarks") << 2 << 2 << "员工备注信息列表";
+    QTest::newRow("3") << 3 << 0 << "员工奖惩记录列表";
+    QTest::newRow("4") << 4 << 0 << "员工事假记录列表";
+    QTest::newRow("5") << 5 << 0 << "员工培训记录列表";
+    QTest::newRow("6") << 6 << 0 << "员工考核记录列表";
+    QTest::newRow("7") << 7 << 0 << "员工调动记录列表";
+}
+
+void TestFrmEmpList::printAndExportEachView()
+{
+    QFETCH(int, mode);
+    QFETCH(int, page);
+    QFETCH(QString, heading);
+    TMsgScript msgs;
+    m_list->SetViewMode(mode);
+    if (mode <= 2) {
+        chooseNode(QStringLiteral("000"));
+        m_list->PageControl2->setCurrentIndex(page);
+    }
+    QStringList printed;
+    int rows = -1;
+    auto previous = SetPreviewHandler([&](TReport &report, QPrinter &) {
+        printed << QrCYBB().QRLabel1->Text;
+        rows = report.DataSet() ? report.DataSet()->RecordCount() : -1;
+    });
+    m_list->PrintList(QString());
+    m_list->PrintList(QStringLiteral("  "));
+    m_list->PrintList(QStringLiteral("本月名单"));
+    SetPreviewHandler(previous);
+    QCOMPARE(printed, (QStringList{heading, heading, QStringLiteral("本月名单")}));
+    QCOMPARE(rows, (mode <= 2 ? m_list->QryEmp : m_list->QryRec)->RecordCount());
+    // Export: the save question, answered No, leaves no workbook.
+    QTemporaryDir out;
+    ConfigIni->WriteString(QStringLiteral("config"), QStringLiteral("ExportDir"), out.path());
+    msgs.Answer(QMessageBox::No);
+    m_list->ExportList();
+    QCOMPARE(msgs.Last().title, QStringLiteral("问题"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("数据导出完成.确认保存吗？"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 QTEST_MAIN(TestFrmEmpList)
