@@ -3,6 +3,7 @@
 #include "FakeDesktop.h"
 #include "ModalHelper.h"
 #include "MsgScript.h"
+#include "FormFill.h"
 #include "TestDb.h"
 
 #include "data/Clock.h"
@@ -91,54 +92,6 @@ const QList<TField> &employeeFields()
     return fields;
 }
 
-QWidget *control(QWidget *form, const char *name)
-{
-    auto *w = form->findChild<QWidget *>(QLatin1String(name));
-    if (!w)
-        qWarning("no control %s", name);
-    return w;
-}
-
-void put(QWidget *form, const char *name, const QString &value)
-{
-    QWidget *w = control(form, name);
-    if (auto *d = qobject_cast<TDateCheckEdit *>(w)) {
-        d->SetChecked(!value.isEmpty());
-        if (!value.isEmpty())
-            d->SetDate(QDate::fromString(value, Qt::ISODate));
-    } else if (auto *c = qobject_cast<QCheckBox *>(w))
-        c->setChecked(value == QLatin1String("1"));
-    else if (auto *c = qobject_cast<QComboBox *>(w)) {
-        if (c->isEditable())
-            c->setEditText(value);
-        else
-            c->setCurrentIndex(c->findText(value));
-    } else if (auto *s = qobject_cast<QSpinBox *>(w))
-        s->setValue(value.toInt());
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(value);
-    else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        m->setPlainText(value);
-}
-
-QString shown(QWidget *form, const char *name)
-{
-    QWidget *w = control(form, name);
-    if (auto *d = qobject_cast<TDateCheckEdit *>(w))
-        return d->Checked() ? d->Date().toString(Qt::ISODate) : QString();
-    if (auto *c = qobject_cast<QCheckBox *>(w))
-        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    if (auto *s = qobject_cast<QSpinBox *>(w))
-        return QString::number(s->value());
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        return m->toPlainText();
-    return QStringLiteral("<unknown>");
-}
-
 // What a control shows in the empty form.
 QString emptyShown(const TField &f)
 {
@@ -155,20 +108,6 @@ QString loadedShown(const TField &f)
     return f.kind == 't' ? f.stored : f.typed;
 }
 
-QString storedText(const QVariant &v, char kind)
-{
-    switch (kind) {
-    case 'd':
-        return DateText(v);
-    case 'b':
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case 'n':
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
 QVariant employeeColumn(TTestDb &db, const QString &column, const QString &code)
 {
     return db.Scalar(QStringLiteral("select %1 from Employee where F_Code = '%2'").arg(column, code));
@@ -177,22 +116,6 @@ QVariant employeeColumn(TTestDb &db, const QString &column, const QString &code)
 int employees(TTestDb &db)
 {
     return db.Scalar("select count(*) from Employee").toInt();
-}
-
-void forceFailure(TTestDb &db, const QString &table)
-{
-    if (TTestDb::IsPostgres()) {
-        db.Exec("CREATE OR REPLACE FUNCTION hrm_forced_failure() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                "'forced failure'; END $$ LANGUAGE plpgsql");
-        db.Exec(QStringLiteral("CREATE TRIGGER hrm_forced_failure BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
-                               "EXECUTE FUNCTION hrm_forced_failure()")
-                    .arg(table));
-        return;
-    }
-    for (const char *event : {"INSERT", "UPDATE"})
-        db.Exec(QStringLiteral("CREATE TRIGGER hrm_fail_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
-                               "'forced failure'); END")
-                    .arg(QLatin1String(event), table));
 }
 
 // The list window's employee rows: every employee by code, departed ones filtered out.

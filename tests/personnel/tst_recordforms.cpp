@@ -2,6 +2,7 @@
 // and what each form does of its own (transfer, assessment period, award history).
 #include "ModalHelper.h"
 #include "MsgScript.h"
+#include "FormFill.h"
 #include "TestDb.h"
 
 #include "data/Clock.h"
@@ -141,52 +142,6 @@ std::unique_ptr<TRecordFormDaily> makeForm(const QString &key)
     return std::make_unique<TFrmDdEdit>();
 }
 
-QWidget *control(QWidget *form, const char *name)
-{
-    auto *w = form->findChild<QWidget *>(QLatin1String(name));
-    if (!w)
-        qWarning("no control %s", name);
-    return w;
-}
-
-void put(QWidget *form, const char *name, const QString &value)
-{
-    QWidget *w = control(form, name);
-    if (auto *d = qobject_cast<TDateCheckEdit *>(w)) {
-        d->SetChecked(!value.isEmpty());
-        if (!value.isEmpty())
-            d->SetDate(QDate::fromString(value, Qt::ISODate));
-    } else if (auto *dt = qobject_cast<QDateTimeEdit *>(w))
-        dt->setDateTime(QDateTime::fromString(value, Qt::ISODate));
-    else if (auto *c = qobject_cast<QCheckBox *>(w))
-        c->setChecked(value == QLatin1String("1"));
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setEditText(value);
-    else if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(value);
-    else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        m->setPlainText(value);
-}
-
-// What the control shows, in the form put() takes.
-QString shown(QWidget *form, const char *name)
-{
-    QWidget *w = control(form, name);
-    if (auto *d = qobject_cast<TDateCheckEdit *>(w))
-        return d->Checked() ? d->Date().toString(Qt::ISODate) : QString();
-    if (auto *dt = qobject_cast<QDateTimeEdit *>(w))
-        return dt->dateTime().toString(Qt::ISODate);
-    if (auto *c = qobject_cast<QCheckBox *>(w))
-        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-        return m->toPlainText();
-    return QStringLiteral("<unknown>");
-}
-
 // The empty state of a control after ShowRecord(false).
 QString emptyShown(QWidget *form, const TField &f)
 {
@@ -200,23 +155,6 @@ QString emptyShown(QWidget *form, const TField &f)
     return QString();
 }
 
-QString storedText(const QVariant &v, char kind)
-{
-    switch (kind) {
-    case 'd':
-        return DateText(v);
-    case 'T':
-        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                  : v.toString();
-    case 'b':
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case 'n':
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
 QVariant column(TTestDb &db, const QString &table, const QString &column, const QString &code)
 {
     return db.Scalar(QStringLiteral("select %1 from %2 where F_Code = '%3'").arg(column, table, code));
@@ -225,23 +163,6 @@ QVariant column(TTestDb &db, const QString &table, const QString &column, const 
 int rowCount(TTestDb &db, const QString &table)
 {
     return db.Scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
-}
-
-// Every insert and update of the table fails from now on.
-void forceFailure(TTestDb &db, const QString &table)
-{
-    if (TTestDb::IsPostgres()) {
-        db.Exec("CREATE OR REPLACE FUNCTION hrm_forced_failure() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                "'forced failure'; END $$ LANGUAGE plpgsql");
-        db.Exec(QStringLiteral("CREATE TRIGGER hrm_forced_failure BEFORE INSERT OR UPDATE ON %1 FOR EACH ROW "
-                               "EXECUTE FUNCTION hrm_forced_failure()")
-                    .arg(table));
-        return;
-    }
-    for (const char *event : {"INSERT", "UPDATE"})
-        db.Exec(QStringLiteral("CREATE TRIGGER hrm_fail_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, "
-                               "'forced failure'); END")
-                    .arg(QLatin1String(event), table));
 }
 
 // The list window's record rows of one person.
