@@ -412,8 +412,19 @@ TFrmEmpList *TFrmMain::EmpList()
     // after the window menu closed it.
     if (!m_empList) {
         OpenMdiChild(m_empList);
-        if (QMdiSubWindow *sub = SubWindowOf(m_empList))
+        if (QMdiSubWindow *sub = SubWindowOf(m_empList)) {
+            // Its own close box and the Close item of its system menu do nothing; the window
+            // menu's 关闭 and 全部关闭 close it.
+            sub->setWindowFlags((sub->windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint
+                                | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+            if (QMenu *menu = sub->systemMenu()) {
+                const QList<QAction *> items = menu->actions();
+                for (QAction *a : items)
+                    if (a->shortcut() == QKeySequence(QKeySequence::Close) || a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4))
+                        a->setEnabled(false);
+            }
             sub->showMaximized();
+        }
     }
     return m_empList;
 }

@@ -306,10 +306,6 @@ void TFrmEmpList::showEvent(QShowEvent *event)
         m_shown = true;
         FormShow();
     }
-    // Its own close box does not close it.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->setWindowFlags((sub->windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint
-                            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
 }
 
 void TFrmEmpList::closeEvent(QCloseEvent *event)
