@@ -40,6 +40,8 @@ private slots:
     void openRefusesWhatIsNotOurDatabase();
     void createRefusesToOverwrite();
     void lockedDatabaseIsReported();
+    void serverString_data();
+    void serverString();
 };
 
 void TestDataDm::initTestCase()
@@ -359,6 +361,39 @@ void TestDataDm::lockedDatabaseIsReported()
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     TdmData dm;
     QVERIFY2(dm.Connect(TConnSpec::SqliteFile(file), &error), qPrintable(error));
+}
+
+void TestDataDm::serverString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("described");
+    QTest::addColumn<bool>("understood");
+    QTest::newRow("blanks") << "host=db.local port=5433 dbname=人事 user=hr password=x" << "db.local:5433/人事" << true;
+    QTest::newRow("semicolons") << "host=10.0.0.5;dbname=hrm" << "10.0.0.5:5432/hrm" << true;
+    QTest::newRow("defaults") << "" << "127.0.0.1:5432/hrm" << true;
+    QTest::newRow("unknown key") << "host=a colour=red" << "a:5432/hrm" << false;
+}
+
+void TestDataDm::serverString()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, described);
+    QFETCH(bool, understood);
+    QString error;
+    const TConnSpec target = TConnSpec::FromServerString(text, &error);
+    QCOMPARE(target.engine, TEngine::Postgres);
+    QCOMPARE(target.Describe(), described);
+    QCOMPARE(error.isEmpty(), understood);
+    // On the server under test the program's own way of connecting works.
+    if (TTestDb::IsPostgres() && text.isEmpty()) {
+        TTestDb db;
+        QVERIFY2(db.Ok(), qPrintable(db.Error()));
+        const TConnSpec s = db.Target();
+        const QString conn = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(s.host).arg(s.port).arg(s.database, s.user);
+        TdmData dm;
+        QVERIFY2(dm.Connect(TConnSpec::FromServerString(conn), &error), qPrintable(error));
+        QCOMPARE(dm.GetFieldStr(QStringLiteral("select F_Code from OperList")), QStringLiteral("000"));
+    }
 }
 
 QTEST_MAIN(TestDataDm)
