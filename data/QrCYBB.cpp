@@ -38,7 +38,8 @@ void TQrCYBB::SetHeading(const QString &heading)
     QRLabel1->FitToText();
     if (heading.trimmed().isEmpty())
         QRLabel1->Width = 0;            // no heading this time
-    QRLabel1->Left = 38 + int(kBandWidth - QRLabel1->Width) / 2;
+    // Centred in the band (positions are the band's own, which starts 38 pixels in).
+    QRLabel1->Left = int(kBandWidth - QRLabel1->Width) / 2;
 }
 
 void TQrCYBB::SetPrintDate(const QDate &date)

@@ -267,7 +267,7 @@ void TestListPrint::heading_data()
     QTest::newRow("blanks") << "   " << false;
 }
 
-// The heading in 隶书 22 bold, sized to its text at top 42, left = 38 + (718 - width) / 2.
+// The heading in 隶书 22 bold, sized to its text at top 42, centred in the band.
 void TestListPrint::heading()
 {
     QFETCH(QString, heading);
@@ -289,7 +289,9 @@ void TestListPrint::heading()
     const int width = int(h.local.width());
     QCOMPARE(double(width), h.local.width());   // whole pixels
     QVERIFY(width > 22 * heading.size());         // sized to the text, not the band
-    QCOMPARE(int(h.local.left()), 38 + (718 - width) / 2);
+    QCOMPARE(int(h.local.left()), (718 - width) / 2);
+    // Centred on the page's band: as far from the band's left edge as from its right.
+    QVERIFY(qAbs((h.rect.left() - 38) - (38 + 718 - h.rect.right())) <= 1.0);
     QVERIFY(!h.clip);
 }
 
@@ -302,7 +304,7 @@ void TestListPrint::emptyHeadingThenHeading()
     m_db->Dm().PrintGridEh(m_grid, m_rs, QStringLiteral("员工合同列表"));
     const QList<TPlacedItem> items = itemsOf(capture.pages.first(), "QRLabel1");
     QCOMPARE(items.size(), 1);
-    QCOMPARE(int(items.first().local.left()), 38 + (718 - int(items.first().local.width())) / 2);
+    QCOMPARE(int(items.first().local.left()), (718 - int(items.first().local.width())) / 2);
 }
 
 // The print date after the last row, right-aligned 20 pixels inside the band; the column
