@@ -485,6 +485,8 @@ void TestListPrint::pdfReadsBack()
         QVERIFY2(text.contains(expected.normalized(QString::NormalizationForm_KC)),
                  qPrintable(expected + " not in:\n" + text));
     QVERIFY2(!text.contains(QStringLiteral("办公室")), "the hidden column printed");
+    if (!qEnvironmentVariableIsEmpty("HRM_SHOTS"))
+        QFile::copy(capture.pdfPath, qEnvironmentVariable("HRM_SHOTS") + QStringLiteral("/list.pdf"));
 }
 
 // Without a handler of the tests, the preview window shows the pages; closing it ends the print.
