@@ -79,7 +79,7 @@ public:
         const QVariant v = rs->Value(row, f);
         if (const TDBGridEh::TDisplayRule *rule = ruleOf[size_t(column)])
             return (*rule)(v);
-        return TRecordSet::ValueText(v);
+        return TRecordSet::ValueText(v, rs->FieldKind(f));
     }
     Qt::Alignment alignment(int column) const
     {

@@ -1232,6 +1232,20 @@ QString TRecordSet::AsString(const QString &name) const
     return v.toString();
 }
 
+QString TRecordSet::ValueText(const QVariant &value, TFieldKind kind)
+{
+    if (kind != TFieldKind::Currency || value.isNull())
+        return ValueText(value);
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return ValueText(value);
+    QString text = QString::number(number, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    return text;
+}
+
 QString TRecordSet::ValueText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

@@ -135,6 +135,9 @@ public:
     // A value as text the way fields show it: dates as yyyy-MM-dd (with the time when it is
     // not midnight), booleans as 是/否, numbers in plain decimal form, null as empty text.
     static QString ValueText(const QVariant &value);
+    // The same for a value of a field of the given kind: money always shows two decimals at
+    // least ("4500.50"), up to its four.
+    static QString ValueText(const QVariant &value, TFieldKind kind);
 
     // The rows as read, in the statement's order (not filtered or sorted); StoreRow maps a
     // visible row to its row there (-1 when out of range).

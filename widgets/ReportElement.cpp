@@ -52,7 +52,7 @@ void TReportElement::SetFont(const QFont &font)
     m_ownFont = true;
 }
 
-static QString formatValue(const QVariant &value, const QString &format)
+static QString formatValue(const QVariant &value, const QString &format, TFieldKind kind = TFieldKind::Unknown)
 {
     if (!format.isEmpty() && !value.isNull() && value.typeId() != QMetaType::Bool) {
         bool ok = false;
@@ -60,7 +60,12 @@ static QString formatValue(const QVariant &value, const QString &format)
         if (ok)
             return FormatNumber(number, format);
     }
-    return TRecordSet::ValueText(value);
+    return TRecordSet::ValueText(value, kind);
+}
+
+static TFieldKind kindOf(const TRecordSet *dataSet, const QString &field)
+{
+    return dataSet ? dataSet->FieldKind(dataSet->FieldIndex(field)) : TFieldKind::Unknown;
 }
 
 QString TReportElement::TextFor(const TReportContext &context) const
@@ -73,9 +78,9 @@ QString TReportElement::TextFor(const TReportContext &context) const
             TReportContext own = context;
             own.dataSet = DataSet;
             own.row = -1;
-            return formatValue(own.Value(DataField), DisplayFormat);
+            return formatValue(own.Value(DataField), DisplayFormat, kindOf(DataSet, DataField));
         }
-        return formatValue(context.Value(DataField), DisplayFormat);
+        return formatValue(context.Value(DataField), DisplayFormat, kindOf(context.dataSet, DataField));
     }
     case TElementKind::Expression: {
         const QString text = Expression ? Expression(context) : QString();

@@ -241,7 +241,7 @@ void TestListPrint::columnsOfTheList()
         aligns << (item.alignment & Qt::AlignHorizontal_Mask);
         QCOMPARE(item.local.top(), 4.0);
     }
-    QCOMPARE(cells, (QStringList{"E2", "员工2", "2", "2001", "2020-03-15"}));
+    QCOMPARE(cells, (QStringList{"E2", "员工2", "2", "2001.00", "2020-03-15"}));
     QCOMPARE(cellLefts, (QList<double>{8, 67, 146, 195, 284}));
     QCOMPARE(cellWidths, (QList<double>{54, 74, 44, 84, 94}));
     QCOMPARE(aligns, (QList<Qt::Alignment>{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter}));
