@@ -55,19 +55,15 @@ TFrmCodeGl::TFrmCodeGl(QWidget *parent)
     resize(640, 460);
 
     QToolBar *bar = NewListToolBar(this);
-    auto action = [bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
-        return AddListCommand(bar, name, caption, icon, key);
-    };
-    tbNew = action("tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    tbEdit = action("tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    tbDel = action("tbDel", QStringLiteral("删除"), QStringLiteral("delete"), QKeySequence(Qt::Key_Delete));
-    bar->addSeparator();
-    tbSave = action("tbSave", QStringLiteral("保存"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    tbCancel = action("tbCancel", QStringLiteral("取消"), QStringLiteral("cancel"), QKeySequence());
-    bar->addSeparator();
-    tbPrint = action("tbPrint", QStringLiteral("打印"), QStringLiteral("print"), QKeySequence());
-    tbRefresh = action("tbRefresh", QStringLiteral("刷新"), QStringLiteral("refresh"), QKeySequence());
-    tbExit = action("tbExit", QStringLiteral("退出"), QStringLiteral("exit"), QKeySequence());
+    const TEditCommands commands = AddEditCommands(bar);
+    tbNew = commands.tbNew;
+    tbEdit = commands.tbEdit;
+    tbDel = commands.tbDel;
+    tbSave = commands.tbSave;
+    tbCancel = commands.tbCancel;
+    tbPrint = AddListCommand(bar, "tbPrint", QStringLiteral("打印"), QStringLiteral("print"));
+    tbRefresh = AddListCommand(bar, "tbRefresh", QStringLiteral("刷新"), QStringLiteral("refresh"));
+    tbExit = AddListCommand(bar, "tbExit", QStringLiteral("退出"), QStringLiteral("exit"));
 
     PageControl1 = new QTabBar(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -34,19 +34,15 @@ TFrmDeptGl::TFrmDeptGl(QWidget *parent)
     resize(760, 480);
 
     QToolBar *bar = NewListToolBar(this);
-    auto action = [bar](const char *name, const QString &caption, const QString &icon, const QKeySequence &key) {
-        return AddListCommand(bar, name, caption, icon, key);
-    };
-    tbNew = action("tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    tbEdit = action("tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    tbDel = action("tbDel", QStringLiteral("删除"), QStringLiteral("delete"), QKeySequence(Qt::Key_Delete));
-    bar->addSeparator();
-    tbSave = action("tbSave", QStringLiteral("保存"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    tbCancel = action("tbCancel", QStringLiteral("取消"), QStringLiteral("cancel"), QKeySequence());
-    bar->addSeparator();
-    tbQuery = action("tbQuery", QStringLiteral("查询"), QStringLiteral("query"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    tbPrint = action("tbPrint", QStringLiteral("打印"), QStringLiteral("print"), QKeySequence());
-    tbExit = action("tbExit", QStringLiteral("退出"), QStringLiteral("exit"), QKeySequence());
+    const TEditCommands commands = AddEditCommands(bar);
+    tbNew = commands.tbNew;
+    tbEdit = commands.tbEdit;
+    tbDel = commands.tbDel;
+    tbSave = commands.tbSave;
+    tbCancel = commands.tbCancel;
+    tbQuery = AddListCommand(bar, "tbQuery", QStringLiteral("查询"), QStringLiteral("query"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    tbPrint = AddListCommand(bar, "tbPrint", QStringLiteral("打印"), QStringLiteral("print"));
+    tbExit = AddListCommand(bar, "tbExit", QStringLiteral("退出"), QStringLiteral("exit"));
     tbQuery->setVisible(false);
     tbPrint->setToolTip(QStringLiteral("部门资料不提供打印"));
 
@@ -302,8 +298,7 @@ bool TFrmDeptGl::tbSaveClick()
         dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
         QryTable->Locate(QStringLiteral("F_ID"), editedId);
     } else {
-        auto *child = new QTreeWidgetItem(node, {text});
-        Q_UNUSED(child);
+        new QTreeWidgetItem(node, {text});   // the tree owns it
         node->setExpanded(true);
         FramTree->FullExpand();
         dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);

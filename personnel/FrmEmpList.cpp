@@ -294,11 +294,6 @@ int TFrmEmpList::recordPageOf(const TDBGridEh *grid) const
     return i >= 3 ? i - 3 : -1;
 }
 
-QString TFrmEmpList::RecordTable(int recordPage)
-{
-    return recordPage >= 0 && recordPage < 5 ? QString::fromLatin1(kPages[recordPage].table) : QString();
-}
-
 void TFrmEmpList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

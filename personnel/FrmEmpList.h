@@ -40,8 +40,6 @@ public:
     TDBGridEh *CurrentListGrid(QString *heading = nullptr) const;
     // The grid the pop-up commands act on: the focused one, else the current page's.
     TDBGridEh *ActiveGrid() const;
-    // The record table of a record grid (AWardRec … DdRec), empty for employee grids.
-    static QString RecordTable(int recordPage);
 
     QToolButton *SpeedButton1 = nullptr;
     QLineEdit *Edit1 = nullptr;

@@ -12,3 +12,11 @@ QToolBar *NewListToolBar(QWidget *window);
 // A command on it, with the key that runs it while the window is active (only when enabled).
 QAction *AddListCommand(QToolBar *bar, const char *name, const QString &caption, const QString &icon,
                         const QKeySequence &key = QKeySequence());
+
+// The editing commands every such window starts with: 新增 (Ctrl+A), 修改 (Ctrl+E), 删除 (Delete),
+// then 保存 (Ctrl+S) and 取消 behind a separator, and a separator after them.
+struct TEditCommands
+{
+    QAction *tbNew, *tbEdit, *tbDel, *tbSave, *tbCancel;
+};
+TEditCommands AddEditCommands(QToolBar *bar);

@@ -66,9 +66,6 @@ void TestFrmCodeGl::groups()
     QCOMPARE(form.DBGrid1->Column(0).Title, TFrmCodeGl::Table(number).caption);
     QCOMPARE(form.QryTable->RecordCount(),
              db.Scalar(QStringLiteral("select count(*) from %1").arg(TFrmCodeGl::Table(number).table)).toInt());
-    // Another page of the group opens its table.
-    const int other = form.PageControl1->currentIndex() == 0 ? 1 : 0;
-    Q_UNUSED(other);
 }
 
 void TestFrmCodeGl::newThenSaveOrCancel()
