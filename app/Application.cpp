@@ -2,13 +2,13 @@
 
 #include "app/FrmFlash.h"
 #include "app/FrmMain.h"
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/DatabaseCreator.h"
-#include "data/DbError.h"
-#include "data/QrCYBB.h"
+#include "storage/DatabaseCreator.h"
+#include "storage/DbError.h"
+#include "widgets/QrCYBB.h"
 #include "data/Resources.h"
-#include "data/ShowMsg.h"
+#include "widgets/ShowMsg.h"
 #include "security/FrmOperLogin.h"
 
 #include <QCommandLineParser>

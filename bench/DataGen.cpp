@@ -1,8 +1,8 @@
 #include "DataGen.h"
 
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/DatabaseCreator.h"
+#include "storage/DatabaseCreator.h"
 
 #include <QDate>
 #include <QDir>

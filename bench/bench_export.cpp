@@ -3,11 +3,11 @@
 #include "BenchFigures.h"
 #include "DataGen.h"
 
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/ShowMsg.h"
+#include "widgets/ShowMsg.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QDateTime>
 #include <QDir>

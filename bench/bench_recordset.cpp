@@ -5,7 +5,7 @@
 
 #include "data/DataDm.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QApplication>
 #include <QProcess>

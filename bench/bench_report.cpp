@@ -4,9 +4,9 @@
 
 #include "app/Application.h"
 #include "data/DataDm.h"
-#include "data/QrCYBB.h"
+#include "widgets/QrCYBB.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,10 +1,12 @@
 #include "data/DataDm.h"
 
-#include "data/Clock.h"
-#include "data/ConfigIni.h"
-#include "data/DbError.h"
-#include "data/Desktop.h"
-#include "data/ShowMsg.h"
+#include "storage/Clock.h"
+#include "storage/ConfigIni.h"
+#include "storage/DbError.h"
+#include "widgets/Desktop.h"
+#include "widgets/DBGrid.h"
+#include "widgets/GridExport.h"
+#include "widgets/ShowMsg.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -199,4 +201,29 @@ bool TdmData::HasLimit(const QString &code)
     return GetFieldInt(QStringLiteral("Select F_ID from PartLimit Where (F_PartCode = ") + QuotedStr(CurrentRoleCode)
                        + QStringLiteral(")And(F_LmtCode = ") + QuotedStr(code) + QStringLiteral(") "))
         > 0;
+}
+
+void TdmData::ChooseGridColumns(TDBGrid *grid)
+{
+    ChooseGridColumnsDialog(grid);
+}
+
+void TdmData::ChooseGridEhColumns(TDBGridEh *grid)
+{
+    ChooseGridColumnsDialog(grid);
+}
+
+void TdmData::PrintGrid(TDBGrid *grid, TRecordSet *query, const QString &heading)
+{
+    PrintGridList(grid, query, heading);
+}
+
+void TdmData::PrintGridEh(TDBGridEh *grid, TRecordSet *query, const QString &heading)
+{
+    PrintGridList(grid, query, heading);
+}
+
+void TdmData::ExportToExcel(TDBGridEh *grid, const QString &name, bool show)
+{
+    ExportGridToExcel(grid, name, show);
 }

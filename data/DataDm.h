@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Connection.h"
-#include "widgets/RecordSet.h"
+#include "storage/Connection.h"
+#include "storage/RecordSet.h"
 
 #include <QObject>
 #include <QString>
@@ -79,6 +79,3 @@ extern TdmData *dmData;
 extern QString CurrentOperatorCode;
 extern QString CurrentOperatorName;
 extern QString CurrentRoleCode;
-
-// The fixed name of the database file.
-inline constexpr char kDatabaseFileName[] = "Employees.mdb";

@@ -1,9 +1,9 @@
 // The stored column layouts of the extended grids (table cfg_grid).
 #include "data/DataDm.h"
 
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "masterdata/CodeGrid.h"
 
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
 #include "masterdata/FrmCodeGl.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QTimer>
 

@@ -3,12 +3,12 @@
 #include "masterdata/CodeGrid.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/ListToolBar.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,13 +1,13 @@
 #include "masterdata/FrmDeptGl.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/ListToolBar.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "masterdata/FrmGzItemEdit.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
-#include "widgets/RecordSet.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
+#include "storage/RecordSet.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 #include "masterdata/FrmUserInfo.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/Desktop.h"
-#include "data/ShowMsg.h"
+#include "storage/DbError.h"
+#include "widgets/Desktop.h"
+#include "widgets/ShowMsg.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/PinnedWindow.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QCoreApplication>
 #include <QDir>

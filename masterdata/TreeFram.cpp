@@ -1,7 +1,7 @@
 #include "masterdata/TreeFram.h"
 
 #include "data/DataDm.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "personnel/DlgCxBase.h"
 
 #include "data/DataDm.h"
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 #include "widgets/Caption.h"
 #include "widgets/DateCheckEdit.h"
 #include "widgets/EnterMovesOn.h"
@@ -18,7 +18,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "data/Clock.h"
+#include "storage/Clock.h"
 
 TDlgCxBase::TDlgCxBase(const QString &heading, QWidget *parent)
     : QDialog(parent)

@@ -2,7 +2,7 @@
 
 #include "widgets/DBGrid.h"
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "personnel/FrmDdEdit.h"
 
-#include "data/Clock.h"
+#include "storage/Clock.h"
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
-#include "data/SqlDialect.h"
-#include "widgets/RecordSet.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
+#include "storage/SqlDialect.h"
+#include "storage/RecordSet.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,14 +1,14 @@
 #include "personnel/FrmEmpEdit.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/Desktop.h"
-#include "data/ShowMsg.h"
-#include "data/SqlDialect.h"
+#include "storage/DbError.h"
+#include "widgets/Desktop.h"
+#include "widgets/ShowMsg.h"
+#include "storage/SqlDialect.h"
 #include "personnel/RecordFormNavigator.h"
 #include "widgets/Caption.h"
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

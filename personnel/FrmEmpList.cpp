@@ -1,8 +1,8 @@
 #include "personnel/FrmEmpList.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
 #include "personnel/DlgAwardCx.h"
 #include "personnel/DlgEmpCx.h"
@@ -17,7 +17,7 @@
 #include "personnel/FrmPxEdit.h"
 #include "widgets/Caption.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "personnel/FrmHolidayEdit.h"
 
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "personnel/FrmKhEdit.h"
 
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "personnel/FrmPxEdit.h"
 
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

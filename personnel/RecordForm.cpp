@@ -1,15 +1,15 @@
 #include "personnel/RecordForm.h"
 
-#include "data/Clock.h"
+#include "storage/Clock.h"
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
-#include "data/SqlDialect.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
+#include "storage/SqlDialect.h"
 #include "personnel/RecordFormNavigator.h"
 #include "widgets/Caption.h"
 #include "widgets/DateCheckEdit.h"
 #include "widgets/EnterMovesOn.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

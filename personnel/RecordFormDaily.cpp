@@ -1,12 +1,12 @@
 #include "personnel/RecordFormDaily.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/ShowMsg.h"
-#include "data/SqlDialect.h"
+#include "storage/DbError.h"
+#include "widgets/ShowMsg.h"
+#include "storage/SqlDialect.h"
 #include "personnel/RecordFormNavigator.h"
 #include "widgets/Caption.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "personnel/RecordFormNavigator.h"
 
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "security/FrmOperLogin.h"
 
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/ShowMsg.h"
+#include "widgets/ShowMsg.h"
 #include "security/Password.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"

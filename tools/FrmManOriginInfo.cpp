@@ -1,12 +1,12 @@
 #include "tools/FrmManOriginInfo.h"
 
 #include "data/DataDm.h"
-#include "data/ShowMsg.h"
-#include "data/SqlDialect.h"
+#include "widgets/ShowMsg.h"
+#include "storage/SqlDialect.h"
 #include "tools/IdCard.h"
 #include "widgets/Caption.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "widgets/DBGrid.h"
 
-#include "data/DbError.h"
-#include "data/SqlDialect.h"
-#include "widgets/RecordSet.h"
+#include "storage/DbError.h"
+#include "storage/SqlDialect.h"
+#include "storage/RecordSet.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "widgets/Report.h"
 
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

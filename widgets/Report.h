@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 #include "widgets/ReportBand.h"
 #include "widgets/ReportTypes.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/ReportElement.h"
 
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 #include "widgets/Report.h"
 #include "widgets/ReportBand.h"
 

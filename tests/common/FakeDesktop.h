@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Desktop.h"
+#include "widgets/Desktop.h"
 
 #include <QQueue>
 

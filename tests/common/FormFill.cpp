@@ -2,7 +2,7 @@
 
 #include "TestDb.h"
 
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 #include "widgets/DateCheckEdit.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ShowMsg.h"
+#include "widgets/ShowMsg.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,10 +1,10 @@
 #include "TestDb.h"
 
-#include "data/Clock.h"
-#include "data/ConfigIni.h"
+#include "storage/Clock.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/DatabaseCreator.h"
-#include "data/DemoData.h"
+#include "storage/DatabaseCreator.h"
+#include "storage/DemoData.h"
 #include "app/Application.h"
 #include "data/Resources.h"
 

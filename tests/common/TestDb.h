@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Connection.h"
+#include "storage/Connection.h"
 
 #include <QSqlDatabase>
 #include <QString>

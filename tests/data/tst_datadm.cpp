@@ -3,11 +3,11 @@
 #include "MsgScript.h"
 #include "TestDb.h"
 
-#include "data/Clock.h"
-#include "data/ConfigIni.h"
+#include "storage/Clock.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/DatabaseCreator.h"
-#include "data/DbError.h"
+#include "storage/DatabaseCreator.h"
+#include "storage/DbError.h"
 #include "data/Resources.h"
 
 #include <QComboBox>

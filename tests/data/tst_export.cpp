@@ -5,10 +5,10 @@
 #include "MsgScript.h"
 #include "TestDb.h"
 
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "TestDb.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/FrmDispFieldXZ.h"
+#include "storage/DbError.h"
+#include "widgets/FrmDispFieldXZ.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -7,14 +7,14 @@
 
 #include "app/Application.h"
 #include "app/FrmMain.h"
-#include "data/Clock.h"
+#include "storage/Clock.h"
 #include "data/DataDm.h"
-#include "data/FrmPrintTitle.h"
-#include "data/ListPrinter.h"
-#include "data/PreviewHandler.h"
-#include "data/QrCYBB.h"
+#include "widgets/FrmPrintTitle.h"
+#include "widgets/ListPrinter.h"
+#include "widgets/PreviewHandler.h"
+#include "widgets/QrCYBB.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 #include "widgets/Report.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The common message box: its four kinds, and the answers of OK, Cancel, Esc and the close box.
 #include "ModalHelper.h"
 
-#include "data/ShowMsg.h"
+#include "widgets/ShowMsg.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

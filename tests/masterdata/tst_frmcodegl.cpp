@@ -2,11 +2,11 @@
 #include "MsgScript.h"
 #include "TestDb.h"
 
-#include "data/PreviewHandler.h"
+#include "widgets/PreviewHandler.h"
 #include "masterdata/CodeGrid.h"
 #include "masterdata/FrmCodeGl.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 
 #include "masterdata/FrmDeptGl.h"
 #include "masterdata/TreeFram.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAction>
 #include <QLabel>

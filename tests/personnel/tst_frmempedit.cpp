@@ -6,13 +6,13 @@
 #include "FormFill.h"
 #include "TestDb.h"
 
-#include "data/Clock.h"
+#include "storage/Clock.h"
 #include "data/DataDm.h"
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 #include "personnel/FrmEmpEdit.h"
 #include "personnel/RecordFormNavigator.h"
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,17 +4,17 @@
 #include "MsgScript.h"
 #include "TestDb.h"
 
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
-#include "data/PreviewHandler.h"
-#include "data/QrCYBB.h"
+#include "widgets/PreviewHandler.h"
+#include "widgets/QrCYBB.h"
 #include "widgets/ReportEngine.h"
 #include "masterdata/TreeFram.h"
 #include "personnel/DlgEmpCx.h"
 #include "personnel/DlgKhCx.h"
 #include "personnel/FrmEmpList.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QCheckBox>
 #include <QDir>

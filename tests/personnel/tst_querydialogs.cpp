@@ -9,7 +9,7 @@
 #include "personnel/DlgKhCx.h"
 #include "personnel/DlgPxCx.h"
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "FormFill.h"
 #include "TestDb.h"
 
-#include "data/Clock.h"
+#include "storage/Clock.h"
 #include "data/DataDm.h"
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 #include "personnel/FrmAwardEdit.h"
 #include "personnel/FrmDdEdit.h"
 #include "personnel/FrmHolidayEdit.h"
@@ -16,7 +16,7 @@
 #include "personnel/RecordFormNavigator.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DateCheckEdit.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QApplication>
 #include <QCheckBox>

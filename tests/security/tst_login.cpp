@@ -4,7 +4,7 @@
 #include "TestDb.h"
 
 #include "app/FrmMain.h"
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 #include "data/DataDm.h"
 #include "security/FrmOperLogin.h"
 #include "security/Password.h"

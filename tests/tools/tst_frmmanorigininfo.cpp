@@ -8,7 +8,7 @@
 #include "data/DataDm.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "data/DataDm.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 
 #include "app/Application.h"
 #include "data/DataDm.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 #include "widgets/ReportEngine.h"
 
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "data/FrmPrintTitle.h"
+#include "widgets/FrmPrintTitle.h"
 
 #include "widgets/Caption.h"
 

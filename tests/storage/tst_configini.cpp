@@ -1,5 +1,5 @@
 // The configuration file: sections without regard to case, every value on disk at once.
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 
 #include <QFile>
 #include <QTemporaryDir>

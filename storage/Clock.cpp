@@ -1,4 +1,4 @@
-#include "data/Clock.h"
+#include "storage/Clock.h"
 
 namespace {
 QDateTime g_pinned;

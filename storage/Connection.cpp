@@ -1,6 +1,6 @@
-#include "data/Connection.h"
+#include "storage/Connection.h"
 
-#include "data/DbError.h"
+#include "storage/DbError.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -193,6 +193,18 @@ void TConnection::BeginTrans()
     if (!db.transaction())
         throw TDbError(db.lastError().text());
     m_inTransaction = true;
+    m_statements = 0;
+}
+
+void TConnection::BeforeStatement()
+{
+    if (!m_inTransaction)
+        return;
+    ++m_statements;
+    if (m_failAt > 0 && m_statements == m_failAt) {
+        m_failAt = 0;
+        throw TDbError(QStringLiteral("测试: 第 %1 条语句失败").arg(m_statements));
+    }
 }
 
 void TConnection::CommitTrans()

@@ -1,4 +1,4 @@
-#include "data/ShowMsg.h"
+#include "widgets/ShowMsg.h"
 
 #include <QApplication>
 #include <QPushButton>

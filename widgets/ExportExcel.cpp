@@ -1,10 +1,10 @@
 // The spreadsheet export of the data module: a grid's rows into a new .xlsx workbook.
-#include "data/ConfigIni.h"
-#include "data/DataDm.h"
-#include "data/Desktop.h"
-#include "data/ShowMsg.h"
+#include "storage/ConfigIni.h"
+#include "widgets/GridExport.h"
+#include "widgets/Desktop.h"
+#include "widgets/ShowMsg.h"
 #include "widgets/DBGrid.h"
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -244,7 +244,7 @@ bool writeWorkbook(TDBGridEh *grid, TRecordSet *rs, const QString &path)
 
 } // namespace
 
-void TdmData::ExportToExcel(TDBGridEh *grid, const QString &name, bool show)
+void ExportGridToExcel(TDBGridEh *grid, const QString &name, bool show)
 {
     if (!grid)
         return;

@@ -2,9 +2,9 @@
 #include "TestDb.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "data/SqlDialect.h"
-#include "widgets/RecordSet.h"
+#include "storage/DbError.h"
+#include "storage/SqlDialect.h"
+#include "storage/RecordSet.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "widgets/RecordSet.h"
+#include "storage/RecordSet.h"
 
-#include "data/Connection.h"
-#include "data/DbError.h"
+#include "storage/Connection.h"
+#include "storage/DbError.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -907,6 +907,7 @@ const std::vector<qint64> &TRowStore::SortKeys(int col) const
 void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
                   const QHash<QString, QVariant> &params)
 {
+    cnn.BeforeStatement();
     const TParsedStatement parsed = ParseParameters(cnn.Dialect().Translate(sql));
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -971,10 +972,12 @@ std::shared_ptr<TRowStore> TRecordSet::load(bool emptyResult)
     auto store = std::make_shared<TRowStore>();
     QSqlDatabase db = m_cnn->Database();
     sqlite3 *h = m_cnn->Dialect().Engine() == TEngine::Sqlite ? sqliteHandle(db) : nullptr;
-    if (h)
+    if (h) {
+        m_cnn->BeforeStatement();
         loadSqlite(h, ParseParameters(m_cnn->Dialect().Translate(m_sql)), m_params, emptyResult, *store);
-    else
+    } else {
         loadQuery(*m_cnn, m_sql, m_params, emptyResult, *store);
+    }
     for (int c = 0; c < int(store->fields.size()); ++c) {
         const QString key = store->fields[size_t(c)].name.toLower();
         if (!store->index.contains(key))

@@ -3,7 +3,7 @@
 // this month, a pay sheet whose totals and cash breakdown add up), the same rows every time.
 #include "TestDb.h"
 
-#include "data/DemoData.h"
+#include "storage/DemoData.h"
 
 #include <QRegularExpression>
 #include <QSet>

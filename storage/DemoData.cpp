@@ -1,4 +1,4 @@
-#include "data/DemoData.h"
+#include "storage/DemoData.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "data/QrCYBB.h"
+#include "widgets/QrCYBB.h"
 
-#include "data/Clock.h"
-#include "data/ListPrinter.h"
-#include "data/PreviewHandler.h"
+#include "storage/Clock.h"
+#include "widgets/ListPrinter.h"
+#include "widgets/PreviewHandler.h"
 
 #include <QCoreApplication>
 #include <QPointer>

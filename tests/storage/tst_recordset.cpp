@@ -3,8 +3,8 @@
 #include "TestDb.h"
 
 #include "data/DataDm.h"
-#include "data/DbError.h"
-#include "widgets/RecordSet.h"
+#include "storage/DbError.h"
+#include "storage/RecordSet.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "data/ConfigIni.h"
+#include "storage/ConfigIni.h"
 
 #include <QFile>
 #include <QSaveFile>

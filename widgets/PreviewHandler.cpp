@@ -1,4 +1,4 @@
-#include "data/PreviewHandler.h"
+#include "widgets/PreviewHandler.h"
 
 #include "widgets/Report.h"
 

@@ -1,4 +1,4 @@
-#include "data/FrmDispFieldXZ.h"
+#include "widgets/FrmDispFieldXZ.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -1,9 +1,9 @@
-#include "data/DatabaseCreator.h"
+#include "storage/DatabaseCreator.h"
 
-#include "data/Clock.h"
-#include "data/DataDm.h"
-#include "data/DemoData.h"
-#include "data/SqlDialect.h"
+#include "storage/Clock.h"
+#include "storage/Connection.h"
+#include "storage/DemoData.h"
+#include "storage/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "data/Desktop.h"
+#include "widgets/Desktop.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

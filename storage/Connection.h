@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -52,11 +52,21 @@ public:
 
     QString ConnectionName() const { return m_name; }
 
+    // Test seam: with FailStatement(n), the n-th statement (from 1) run inside a transaction
+    // fails with a database error, once; 0 disarms. Every statement of the program passes
+    // BeforeStatement(), which counts the statements of the running transaction.
+    void FailStatement(int n) { m_failAt = n; }
+    void BeforeStatement();
+    // Statements run by the running transaction, or by the last one when none runs.
+    int TransactionStatements() const { return m_statements; }
+
 private:
     QString m_name;
     TConnSpec m_spec;
     TSqlDialect m_dialect;
     bool m_inTransaction = false;
+    int m_failAt = 0;
+    int m_statements = 0;
 };
 
 // A transaction on a connection: rolled back when it leaves its scope without Commit().
@@ -73,6 +83,9 @@ private:
     TConnection &m_cnn;
     bool m_done = false;
 };
+
+// The fixed name of the database file.
+inline constexpr char kDatabaseFileName[] = "Employees.mdb";
 
 // The tables a database of this program must hold.
 const QStringList &RequiredTables();

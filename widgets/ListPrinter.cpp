@@ -1,4 +1,4 @@
-#include "data/ListPrinter.h"
+#include "widgets/ListPrinter.h"
 
 #include <QPrinter>
 

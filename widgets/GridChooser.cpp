@@ -1,12 +1,10 @@
 // The column chooser of the plain and the extended grids.
-#include "data/DataDm.h"
+#include "widgets/GridExport.h"
 
-#include "data/FrmDispFieldXZ.h"
+#include "widgets/FrmDispFieldXZ.h"
 #include "widgets/DBGrid.h"
 
-namespace {
-
-void chooseColumns(TDBGrid *grid)
+void ChooseGridColumnsDialog(TDBGrid *grid)
 {
     if (!grid)
         return;
@@ -20,16 +18,4 @@ void chooseColumns(TDBGrid *grid)
     const QStringList result = chooser.ResultList;
     for (int i = 0; i < result.size() && i < grid->ColumnCount(); ++i)
         grid->SetColumnVisible(i, result.at(i) != QLatin1String("0"));
-}
-
-} // namespace
-
-void TdmData::ChooseGridColumns(TDBGrid *grid)
-{
-    chooseColumns(grid);
-}
-
-void TdmData::ChooseGridEhColumns(TDBGridEh *grid)
-{
-    chooseColumns(grid);
 }

@@ -1,4 +1,4 @@
-#include "data/SqlDialect.h"
+#include "storage/SqlDialect.h"
 
 #include <QDate>
 #include <QDateTime>
