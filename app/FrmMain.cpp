@@ -15,6 +15,7 @@
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/NavBar.h"
+#include "widgets/ToolBarCarrier.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -69,6 +70,7 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(MdiArea);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCarriedToolBars(); });
 
     const QString sys = QStringLiteral("系统设置");
     const QString base = QStringLiteral("基本资料管理");
@@ -402,8 +404,40 @@ QWidget *TFrmMain::OpenMdiChild(const QMetaObject &cls, const std::function<QWid
     QWidget *w = create(nullptr);
     QMdiSubWindow *sub = MdiArea->addSubWindow(w);
     sub->setWindowIcon(w->windowIcon());
+    if (auto *carrier = dynamic_cast<TToolBarCarrier *>(w)) {
+        if (QToolBar *bar = carrier->CarriedToolBar()) {
+            bar->hide();
+            addToolBar(Qt::TopToolBarArea, bar);
+            m_carriedBars.insert(w, bar);
+            connect(w, &QObject::destroyed, this, [this, w] {
+                if (QToolBar *gone = m_carriedBars.take(w)) {
+                    removeToolBar(gone);
+                    delete gone;
+                }
+                UpdateCarriedToolBars();
+            });
+        }
+    }
     sub->show();
+    UpdateCarriedToolBars();
     return w;
+}
+
+void TFrmMain::UpdateCarriedToolBars()
+{
+    // The current sub-window stays current while a modal form has the focus, so a form opened
+    // from a child does not take that child's bar away.
+    QMdiSubWindow *current = MdiArea->currentSubWindow();
+    QWidget *active = current ? current->widget() : nullptr;
+    for (auto it = m_carriedBars.constBegin(); it != m_carriedBars.constEnd(); ++it)
+        if (it.value())
+            it.value()->setVisible(it.key() == active);
+    const bool handOver = !m_carriedBars.isEmpty();
+    if (handOver && !m_barsHandedOver)
+        m_navBarWanted = !RzGroupBar1->isHidden();
+    m_barsHandedOver = handOver;
+    ToolBar1->setVisible(!handOver);
+    RzGroupBar1->setVisible(!handOver && m_navBarWanted);
 }
 
 TFrmEmpList *TFrmMain::EmpList()
@@ -464,7 +498,8 @@ void TFrmMain::NotAvailable()
 
 void TFrmMain::ToolButton9Click()
 {
-    RzGroupBar1->setVisible(!RzGroupBar1->isVisible());
+    m_navBarWanted = RzGroupBar1->isHidden();
+    RzGroupBar1->setVisible(m_navBarWanted);
 }
 
 void TFrmMain::ToolButton1Click()

@@ -2,6 +2,7 @@
 
 #include "security/Limits.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -62,6 +63,10 @@ public:
     // The employee list window, opened first when it is not open.
     TFrmEmpList *EmpList();
     QMdiSubWindow *SubWindowOf(QWidget *child) const;
+    // The tool bars of the child windows that carry their own (TToolBarCarrier): the current
+    // child's bar shows; the main window's tool bar and navigation bar show again whenever no
+    // open child carries a bar.
+    void UpdateCarriedToolBars();
 
     // Where a command places the modal window it opens: just right of the navigation bar,
     // below the tool bar (global coordinates).
@@ -105,6 +110,9 @@ private:
     QList<QAction *> m_actions;
     QMenu *mnuWindowList = nullptr;
     bool m_firstShow = true;
+    bool m_navBarWanted = true;           // the navigation bar's state chosen with 导行
+    bool m_barsHandedOver = false;        // a child's bar stands in place of the main window's
+    QHash<QObject *, QPointer<QToolBar>> m_carriedBars;
     QPointer<TFrmEmpList> m_empList;
 };
 

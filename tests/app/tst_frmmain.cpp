@@ -10,6 +10,7 @@
 #include "personnel/FrmEmpList.h"
 #include "data/DataDm.h"
 #include "widgets/NavBar.h"
+#include "widgets/ToolBarCarrier.h"
 
 #include <QAction>
 #include <QDialog>
@@ -39,6 +40,27 @@ public:
     explicit TFrmChildB(QWidget *parent = nullptr) : TFrmChildA(parent) { setWindowTitle(QStringLiteral("乙窗口")); }
 };
 
+// A child that carries its own tool bar into the main window.
+class TFrmCarrier : public QWidget, public TToolBarCarrier
+{
+    Q_OBJECT
+public:
+    explicit TFrmCarrier(QWidget *parent = nullptr) : QWidget(parent), m_bar(new QToolBar(this))
+    {
+        m_bar->addAction(QStringLiteral("新增"));
+    }
+    QToolBar *CarriedToolBar() const override { return m_bar; }
+
+private:
+    QToolBar *m_bar;
+};
+class TFrmCarrier2 : public TFrmCarrier
+{
+    Q_OBJECT
+public:
+    using TFrmCarrier::TFrmCarrier;
+};
+
 class TestFrmMain : public QObject
 {
     Q_OBJECT
@@ -52,6 +74,7 @@ private slots:
     void toolBarAndStatusBar();
     void openMdiChildRestoresMinimised();
     void windowMenu();
+    void toolBarHandOver();
     void exitQuestion();
     void navBarToggleAndModalPosition();
     void commandsNotYetThere();
@@ -234,6 +257,54 @@ void TestFrmMain::openMdiChildRestoresMinimised()
     main.OpenMdiChild(a);
     QVERIFY(a);
     QCOMPARE(main.ChildWindows().size(), list + 2);
+}
+
+void TestFrmMain::toolBarHandOver()
+{
+    TFrmMain main(m_db->ConfigPath());
+    main.resize(1200, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto shown = [&](QWidget *w) { return w && !w->isHidden(); };
+    QPointer<TFrmCarrier> one;
+    QPointer<TFrmCarrier2> two;
+    QPointer<TFrmChildA> plain;
+    main.OpenMdiChild(one);
+    QToolBar *barOne = one->CarriedToolBar();
+    QCOMPARE(barOne->parentWidget(), &main);
+    QVERIFY(shown(barOne));
+    QVERIFY(!shown(main.ToolBar1));
+    QVERIFY(!shown(main.RzGroupBar1));
+    main.OpenMdiChild(two);
+    main.OpenMdiChild(plain);
+    // A child without a bar of its own: every carried bar hidden, the main bars stay away.
+    QVERIFY(!shown(barOne));
+    QVERIFY(!shown(two->CarriedToolBar()));
+    QVERIFY(!shown(main.ToolBar1));
+    main.OpenMdiChild(two);
+    QVERIFY(shown(two->CarriedToolBar()));
+    QVERIFY(!shown(barOne));
+    // Closing in any order: the main bars come back only when no carrier is left.
+    QPointer<QToolBar> barTwo = two->CarriedToolBar();
+    main.SubWindowOf(two)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!two);
+    QVERIFY(!barTwo);
+    QVERIFY(!shown(main.ToolBar1));
+    main.OpenMdiChild(one);
+    QVERIFY(shown(barOne));
+    main.SubWindowOf(one)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shown(main.ToolBar1));
+    QVERIFY(shown(main.RzGroupBar1));
+    // The navigation bar the user had hidden stays hidden after a hand-over.
+    QTest::mouseClick(main.ToolButton9, Qt::LeftButton);
+    QVERIFY(!shown(main.RzGroupBar1));
+    main.OpenMdiChild(one);
+    main.SubWindowOf(one)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(shown(main.ToolBar1));
+    QVERIFY(!shown(main.RzGroupBar1));
 }
 
 void TestFrmMain::windowMenu()
