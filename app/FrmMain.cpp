@@ -190,6 +190,10 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
 
 TFrmMain::~TFrmMain()
 {
+    // The children go after this object's members: they must not call back into it.
+    disconnect(MdiArea, nullptr, this, nullptr);
+    for (auto it = m_carriedBars.constBegin(); it != m_carriedBars.constEnd(); ++it)
+        disconnect(it.key(), nullptr, this, nullptr);
     if (FrmMain == this)
         FrmMain = nullptr;
 }

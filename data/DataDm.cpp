@@ -14,9 +14,6 @@
 #include <QSqlQuery>
 
 TdmData *dmData = nullptr;
-QString CurrentOperatorCode;
-QString CurrentOperatorName;
-QString CurrentRoleCode;
 
 namespace {
 const QString kConnectionError = QStringLiteral("数据连接出错，请检查。。。");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Session.h"
+
 #include "storage/Connection.h"
 #include "storage/RecordSet.h"
 
@@ -75,7 +77,3 @@ private:
 // The data module of the running program.
 extern TdmData *dmData;
 
-// The operator who logged in last (set by the login).
-extern QString CurrentOperatorCode;
-extern QString CurrentOperatorName;
-extern QString CurrentRoleCode;

@@ -164,7 +164,23 @@ bool TConnection::Open(QString *error)
         if (!have.contains(t.toLower()))
             return fail(QStringLiteral("数据库中缺少数据表 ") + t);
     }
+    // Databases made before the audit trail existed get its table on first open.
+    if (!have.contains(QStringLiteral("auditlog"))) {
+        QSqlQuery q(db);
+        if (!q.exec(AuditLogTableSql(m_spec.engine)))
+            return fail(QStringLiteral("无法建立操作日志表：") + q.lastError().text());
+    }
     return true;
+}
+
+QString AuditLogTableSql(TEngine engine)
+{
+    const QString id = engine == TEngine::Sqlite ? QStringLiteral("F_ID INTEGER PRIMARY KEY AUTOINCREMENT")
+                                                 : QStringLiteral("F_ID SERIAL PRIMARY KEY");
+    const QString time = engine == TEngine::Sqlite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
+    return QStringLiteral("CREATE TABLE AuditLog (%1, F_OperCode VARCHAR(10), F_OperName VARCHAR(20), "
+                          "F_Time %2, F_Table VARCHAR(30), F_Key VARCHAR(60), F_Action VARCHAR(10), "
+                          "F_Changes TEXT)").arg(id, time);
 }
 
 void TConnection::Close()

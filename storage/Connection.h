@@ -56,6 +56,8 @@ public:
     // fails with a database error, once; 0 disarms. Every statement of the program passes
     // BeforeStatement(), which counts the statements of the running transaction.
     void FailStatement(int n) { m_failAt = n; }
+    // True while an armed fault has not been reached yet.
+    bool FaultPending() const { return m_failAt > 0; }
     void BeforeStatement();
     // Statements run by the running transaction, or by the last one when none runs.
     int TransactionStatements() const { return m_statements; }
@@ -86,6 +88,9 @@ private:
 
 // The fixed name of the database file.
 inline constexpr char kDatabaseFileName[] = "Employees.mdb";
+
+// The statement that makes the audit trail's table (AuditLog) on an engine.
+QString AuditLogTableSql(TEngine engine);
 
 // The tables a database of this program must hold.
 const QStringList &RequiredTables();

@@ -1,0 +1,5 @@
+#include "storage/Session.h"
+
+QString CurrentOperatorCode;
+QString CurrentOperatorName;
+QString CurrentRoleCode;
