@@ -322,6 +322,7 @@ void TDBGrid::SetFrozenColumns(int count)
         view->setWordWrap(false);
         view->verticalHeader()->hide();
         view->horizontalHeader()->setHighlightSections(false);
+        view->horizontalHeader()->setSectionsClickable(true);
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view->horizontalHeader()->setMinimumSectionSize(8);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -541,7 +542,7 @@ void TDBGrid::SetColumnVisible(int index, bool visible)
     setColumnHidden(index, !visible);
     if (visible)
         setColumnWidth(index, d->model->columns.at(index).Width);
-    d->syncing = was;
+    d->syncing = was;    updateFrozen();
 }
 
 int TDBGrid::ColumnIndex(const QString &fieldName) const
