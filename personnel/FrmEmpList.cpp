@@ -383,10 +383,7 @@ void TFrmEmpList::SetViewMode(int mode)
         for (int i = 0; i < 5; ++i)
             PageControl1->setTabVisible(i, true);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
-        m_arranging = true;
-        const int pane = RecordPaneHeight();
-        RightSplitter->setSizes({std::max(RightSplitter->height() - pane, 1), pane});
-        m_arranging = false;
+        placeRecordPane();
         // Back from a record-only view the pane lists the current employee's records again.
         if (QryRec->MasterSource() != QryEmp)
             followEmployee();
@@ -402,6 +399,23 @@ void TFrmEmpList::SetViewMode(int mode)
     dmData->OpenSql(QStringLiteral("select * from ") + QLatin1String(kPages[page].table) + QStringLiteral(" Order by F_Code"),
                     QryRec);
     updateStatus();
+}
+
+// The record pane keeps its height; the employees take what the window gains or loses.
+void TFrmEmpList::placeRecordPane()
+{
+    if (m_viewMode != 1)
+        return;
+    m_arranging = true;
+    const int pane = RecordPaneHeight();
+    RightSplitter->setSizes({std::max(RightSplitter->height() - pane - RightSplitter->handleWidth(), 1), pane});
+    m_arranging = false;
+}
+
+void TFrmEmpList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRecordPane();
 }
 
 void TFrmEmpList::followEmployee()

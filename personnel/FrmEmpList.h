@@ -82,6 +82,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();
@@ -95,6 +96,7 @@ private:
     void followEmployee();                            // record pane linked to the current employee
     void updateStatus();
     void saveRecordPaneHeight();
+    void placeRecordPane();
 
     int m_viewMode = 1;
     bool m_shown = false;
