@@ -204,7 +204,7 @@ void TConnection::BeginTrans()
 {
     QSqlDatabase db = Database();
     if (!db.transaction())
-        throw TDbError(db.lastError().text());
+        throw StatementError(db.lastError());
     m_inTransaction = true;
     m_statements = 0;
 }
@@ -226,10 +226,35 @@ void TConnection::CommitTrans()
     const bool ok = db.commit();
     m_inTransaction = false;
     if (!ok) {
-        const QString why = db.lastError().text();
+        const QSqlError why = db.lastError();
         db.rollback();
-        throw TDbError(why);
+        throw StatementError(why);
     }
+}
+
+QString TConnection::LostConnectionText()
+{
+    return QStringLiteral("数据连接出错，请检查。。。\n与数据库服务器的连接已中断，本次操作没有保存。"
+                          "连接恢复后再执行一次即可（程序会自动重新连接）。");
+}
+
+TDbError TConnection::StatementError(const QSqlError &error)
+{
+    if (m_spec.engine != TEngine::Postgres)
+        return TDbError(error.text());
+    // Ask the server: a connection that cannot run "select 1" is gone. Inside a failed
+    // transaction the server refuses everything until the rollback (SQLSTATE 25P02) but the
+    // connection itself is fine.
+    bool alive = Connected() && error.type() != QSqlError::ConnectionError;
+    if (alive) {
+        QSqlQuery probe(QSqlDatabase::database(m_name, false));
+        alive = probe.exec(QStringLiteral("select 1"))
+            || probe.lastError().nativeErrorCode() == QLatin1String("25P02");
+    }
+    if (alive)
+        return TDbError(error.text());
+    Close();
+    return TDbError(LostConnectionText());
 }
 
 void TConnection::RollbackTrans()
