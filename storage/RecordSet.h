@@ -92,6 +92,8 @@ public:
     void SetParam(const QString &name, const QVariant &value);
     QVariant Param(const QString &name) const;
     void ClearParams() { m_params.clear(); }
+    // Every parameter value set, by lower-case name.
+    QHash<QString, QVariant> Params() const { return m_params; }
 
     void Open();                                     // throws TDbError
     void Close();
