@@ -251,7 +251,8 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (TDBGridEh *g : grids())
-            if (now && (now == g || g->isAncestorOf(now)) && m_lastFocusedGrid != g) {
+            if (now && (now == g || g->isAncestorOf(now))) {
+                // Also after a change of operator: the permissions are read again.
                 m_lastFocusedGrid = g;
                 UpdateCommands();
             }

@@ -24,6 +24,7 @@ private slots:
     void renameEmployee_data();
     void renameEmployee();
     void employeeCodeTrimmedAndChecked();
+    void wildcardsInNamesMatchLiterally();
     void departmentChanges();
     void departmentDelete_data();
     void departmentDelete();
@@ -166,6 +167,20 @@ void TestPersonnelRules::employeeCodeTrimmedAndChecked()
     QVERIFY(!saved.duplicateCode);
     QCOMPARE(count("select F_ID from Employee where F_Code = 'E4'"), saved.id);
     QCOMPARE(count("select count(*) from AuditLog where F_Table = 'Employee' and F_Key = 'E4' and F_Action = '新增'"), 1);
+}
+
+// A name holding the characters of LIKE patterns and a backslash finds only its own place in a
+// participant list, on both engines.
+void TestPersonnelRules::wildcardsInNamesMatchLiterally()
+{
+    const QString odd = QStringLiteral("王_五%\\");
+    QVERIFY(m_db->Exec(QStringLiteral("insert into Employee (F_Code, F_Name, F_Flag) values ('E5', '%1', false)").arg(odd)));
+    QVERIFY(m_db->Exec(QStringLiteral("insert into PxRec (F_Code, F_Dsr) values ('0008', '%1,赵六'), ('0009', '王A五X\\,赵六')").arg(odd)));
+    const TRecordCounts counts = RecordsNaming(cnn(), odd);
+    QCOMPARE(DescribeCounts(counts), QStringLiteral("培训记录1条"));
+    DeleteEmployee(cnn(), count("select F_ID from Employee where F_Code = 'E5'"));
+    QCOMPARE(text("select F_Dsr from PxRec where F_Code = '0008'"), QStringLiteral("赵六"));
+    QCOMPARE(text("select F_Dsr from PxRec where F_Code = '0009'"), QStringLiteral("王A五X\\,赵六"));
 }
 
 void TestPersonnelRules::departmentChanges()
