@@ -258,6 +258,7 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
             }
     });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TFrmEmpList::UpdateCommands);
+    connect(QryRec, &TRecordSet::OpenFailed, this, [] { ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3); });
     connect(PageControl2, &QTabWidget::currentChanged, this, &TFrmEmpList::UpdateCommands);
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ftTree->setVisible(!ftTree->isVisible()); });

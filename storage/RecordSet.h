@@ -184,6 +184,8 @@ signals:
     void AfterScroll();
     // The visible rows changed their membership or order (filter, sort); AfterScroll follows.
     void RowsChanged();
+    // A linked detail could not open again after a move of its master; it is closed now.
+    void OpenFailed(const QString &message);
 
 private:
     struct TSortKey

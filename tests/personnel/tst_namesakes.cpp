@@ -217,6 +217,14 @@ void TestNamesakes::databaseErrorInACommand()
     QVERIFY(m_list->ftTree->SelectCode(QStringLiteral("000")));
     m_list->ftTreetvTreeDblClick();
     QCOMPARE(m_list->QryEmp->RecordCount(), 3);
+    // The record rows follow the employee rows: their failure to open is reported, not thrown.
+    QVERIFY(m_list->QryRec->Active());
+    QVERIFY(m_db->Exec("alter table AWardRec rename to AwardGone"));
+    m_msgs->Clear();
+    m_list->QryEmp->Next();
+    QCOMPARE(m_msgs->Texts(), QStringList{QStringLiteral("数据连接出错，请检查。。。")});
+    QVERIFY(!m_list->QryRec->Active());
+    QVERIFY(m_db->Exec("alter table AwardGone rename to AWardRec"));
 }
 
 QTEST_MAIN(TestNamesakes)
