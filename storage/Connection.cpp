@@ -1,5 +1,7 @@
 #include "storage/Connection.h"
 
+#include "storage/Schema.h"
+
 #include "storage/DbError.h"
 
 #include <QAtomicInt>
@@ -179,12 +181,7 @@ bool TConnection::Open(QString *error)
 
 QString AuditLogTableSql(TEngine engine)
 {
-    const QString id = engine == TEngine::Sqlite ? QStringLiteral("F_ID INTEGER PRIMARY KEY AUTOINCREMENT")
-                                                 : QStringLiteral("F_ID SERIAL PRIMARY KEY");
-    const QString time = engine == TEngine::Sqlite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
-    return QStringLiteral("CREATE TABLE AuditLog (%1, F_OperCode VARCHAR(10), F_OperName VARCHAR(20), "
-                          "F_Time %2, F_Table VARCHAR(30), F_Key VARCHAR(60), F_Action VARCHAR(10), "
-                          "F_Changes TEXT)").arg(id, time);
+    return TableScript(engine, QStringLiteral("AuditLog"));
 }
 
 void TConnection::Close()
@@ -221,7 +218,7 @@ void TConnection::BeginTrans()
         return;
     }
     if (!db.transaction())
-        throw TDbError(db.lastError().text());
+        throw StatementError(db.lastError());
     m_inTransaction = true;
     m_statements = 0;
 }
@@ -254,10 +251,35 @@ void TConnection::CommitTrans()
     const bool ok = db.commit();
     m_inTransaction = false;
     if (!ok) {
-        const QString why = db.lastError().text();
+        const QSqlError why = db.lastError();
         db.rollback();
-        throw TDbError(why);
+        throw StatementError(why);
     }
+}
+
+QString TConnection::LostConnectionText()
+{
+    return QStringLiteral("数据连接出错，请检查。。。\n与数据库服务器的连接已中断，本次操作没有保存。"
+                          "连接恢复后再执行一次即可（程序会自动重新连接）。");
+}
+
+TDbError TConnection::StatementError(const QSqlError &error)
+{
+    if (m_spec.engine != TEngine::Postgres)
+        return TDbError(error.text());
+    // Ask the server: a connection that cannot run "select 1" is gone. Inside a failed
+    // transaction the server refuses everything until the rollback (SQLSTATE 25P02) but the
+    // connection itself is fine.
+    bool alive = Connected() && error.type() != QSqlError::ConnectionError;
+    if (alive) {
+        QSqlQuery probe(QSqlDatabase::database(m_name, false));
+        alive = probe.exec(QStringLiteral("select 1"))
+            || probe.lastError().nativeErrorCode() == QLatin1String("25P02");
+    }
+    if (alive)
+        return TDbError(error.text());
+    Close();
+    return TDbError(LostConnectionText());
 }
 
 void TConnection::RollbackTrans()

@@ -2,7 +2,10 @@
 
 #include "storage/SqlDialect.h"
 
+#include "storage/DbError.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // Where the database is: an SQLite file, or a database on a PostgreSQL server.
@@ -53,6 +56,13 @@ public:
     bool InTransaction() const { return m_inTransaction; }
 
     QString ConnectionName() const { return m_name; }
+
+    // The error to throw for a statement that failed. When the failure was a server connection
+    // that has gone (server restarted, network dropped), the connection is closed, so the next
+    // statement opens it again, and the message says so; the running transaction is gone.
+    TDbError StatementError(const QSqlError &error);
+    // Text of the message for a lost server connection.
+    static QString LostConnectionText();
 
     // Test seam: with FailStatement(n), the n-th statement (from 1) run inside a transaction
     // fails with a database error, once; 0 disarms. Every statement of the program passes
