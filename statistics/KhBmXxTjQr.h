@@ -1,0 +1,23 @@
+#pragma once
+
+#include "statistics/KhTjQr.h"
+
+// Assessment statistics by department: every department with the number of selected records
+// of that department and its share of the selection, then those records.
+class TQrKhBmXxTj : public TQrKhTj
+{
+    Q_OBJECT
+public:
+    explicit TQrKhBmXxTj(TConnection &cnn, QObject *parent = nullptr);
+
+    void BuildQueries() override;
+    void SetPrintDate(const QDate &date);
+
+    int Num(const QString &department) const { return CountOf(m_counts, department); }
+
+    TReportBand *TitleBand, *DetailBand, *SummaryBand;
+    TReportElement *qrlPrintDate = nullptr;
+
+private:
+    TKhCounts m_counts;
+};

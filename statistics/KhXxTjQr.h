@@ -1,0 +1,25 @@
+#pragma once
+
+#include "statistics/KhTjQr.h"
+
+// Assessment statistics by grade: every grade of khgrade in the table's order with the number of
+// selected records of that grade and its share of the selection, then those records; the grade
+// blocks flow down the left page column and then the right one.
+class TQrKhXxTj : public TQrKhTj
+{
+    Q_OBJECT
+public:
+    explicit TQrKhXxTj(TConnection &cnn, QObject *parent = nullptr);
+
+    void BuildQueries() override;
+    void SetPrintDate(const QDate &date);
+
+    // Records of a grade in the selection (after BuildQueries).
+    int Num(const QString &grade) const { return CountOf(m_counts, grade); }
+
+    TReportBand *TitleBand, *DetailBand, *SummaryBand;
+    TReportElement *qrlPrintDate = nullptr;
+
+private:
+    TKhCounts m_counts;
+};
