@@ -127,7 +127,7 @@ TFrmKhXxTj::TFrmKhXxTj(QWidget *parent)
     dtpFromDate = new TDateCheckEdit(panel);
     dtpFromDate->setObjectName(QStringLiteral("dtpFromDate"));
     dtpFromDate->SetDisplayFormat(QStringLiteral("yyyy-MM"));
-    dtpFromDate->setMinimumWidth(130);
+    dtpFromDate->setFixedWidth(130);
     SetCaption(lblDate, dtpFromDate);
     RadioGroup1 = new QGroupBox(QStringLiteral("分析类型"), panel);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -458,8 +458,11 @@ void TFrmKhXxTj::tbExportClick()
         std::unique_ptr<TQrKhTj> report = MakeReport();
         if (!report)
             return;
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        QString file = Desktop().GetSaveFileName(this, QStringLiteral("导出统计报表"), dir,
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (dir.isEmpty() || !QDir(dir).exists())
+            dir = QDir::homePath();
+        const QString proposed = dir + QLatin1Char('/') + QStringLiteral("考核信息统计.pdf");
+        QString file = Desktop().GetSaveFileName(this, QStringLiteral("导出统计报表"), proposed,
                                                  QStringLiteral("PDF 文件 (*.pdf)"));
         if (file.isEmpty())
             return;

@@ -1,7 +1,7 @@
 #include "statistics/KhTjChart.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QLegend>
@@ -62,8 +62,9 @@ void TKhTjChart::ShowGrades(const TKhCounts &counts, int total)
             return;
         const QString label = QStringLiteral("%1 %2人 %3").arg(name).arg(count).arg(ShareText(count, total));
         QPieSlice *slice = series->append(label, count);
-        slice->setLabelVisible(true);
         slice->setLabelFont(ChartFont());
+        // Thin slices keep their text in the legend only, where it cannot collide.
+        slice->setLabelVisible(total > 0 && count * 100 >= total * 5);
         m_labels << label;
     };
     for (const auto &[name, count] : counts) {
@@ -71,15 +72,17 @@ void TKhTjChart::ShowGrades(const TKhCounts &counts, int total)
         listed += count;
     }
     add(QStringLiteral("其他"), total - listed);
-    series->setPieSize(0.6);
+    series->setPieSize(0.55);
     chart()->addSeries(series);
-    chart()->legend()->setVisible(false);
+    chart()->legend()->setVisible(true);
 }
 
 void TKhTjChart::ShowDepartments(const TKhCounts &counts)
 {
     reset(QStringLiteral("各部门考核人数"));
     m_kind = Departments;
+    // Horizontal bars: the department names stay readable however many there are. The first
+    // department stands at the top.
     auto *set = new QBarSet(QStringLiteral("人数"));
     QStringList categories;
     int top = 0;
@@ -87,32 +90,31 @@ void TKhTjChart::ShowDepartments(const TKhCounts &counts)
         if (count <= 0)
             continue;
         const QString shown = name.isEmpty() ? QStringLiteral("(无部门)") : name;
-        categories << shown;
-        *set << count;
+        categories.prepend(shown);
+        set->insert(0, count);
         top = std::max(top, count);
         m_labels << QStringLiteral("%1 %2").arg(shown).arg(count);
     }
     set->setLabelFont(ChartFont(8));
     set->setLabelColor(Qt::black);
-    auto *series = new QBarSeries;
+    auto *series = new QHorizontalBarSeries;
     series->setObjectName(QStringLiteral("DepartmentSeries"));
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart()->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsFont(ChartFont(8));
-    if (categories.size() > 6)
-        x->setLabelsAngle(-60);
-    auto *y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, std::max(1, top + (top + 9) / 10));
-    y->setLabelsFont(ChartFont(8));
-    chart()->addAxis(x, Qt::AlignBottom);
-    chart()->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    auto *names = new QBarCategoryAxis;
+    names->append(categories);
+    names->setLabelsFont(ChartFont(categories.size() > 30 ? 7 : 8));
+    auto *values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%d"));
+    values->setRange(0, std::max(4, top + (top + 9) / 10));
+    values->applyNiceNumbers();
+    values->setLabelsFont(ChartFont(8));
+    chart()->addAxis(names, Qt::AlignLeft);
+    chart()->addAxis(values, Qt::AlignBottom);
+    series->attachAxis(names);
+    series->attachAxis(values);
     chart()->legend()->setVisible(false);
 }
 

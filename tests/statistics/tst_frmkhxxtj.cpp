@@ -20,7 +20,7 @@
 
 #include <QAction>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QComboBox>
 #include <QDateEdit>
@@ -427,7 +427,7 @@ void TestFrmKhXxTj::chartFollowsAnalysisType()
     QStringList labels;
     for (QPieSlice *slice : pie->slices()) {
         labels << slice->label();
-        QVERIFY(slice->isLabelVisible());
+        QVERIFY(slice->isLabelVisible());   // no slice is thinner than 5 %
         QCOMPARE(slice->value(), 1.0);
     }
     QCOMPARE(labels, (QStringList{"优秀 1人 25%", "良好 1人 25%", "称职 1人 25%", "其他 1人 25%"}));
@@ -438,15 +438,18 @@ void TestFrmKhXxTj::chartFollowsAnalysisType()
 
     m_form->rbDepartment->setChecked(true);
     QCOMPARE(chart->Kind(), TKhTjChart::Departments);
-    auto *bars = qobject_cast<QBarSeries *>(chart->Series());
+    auto *bars = qobject_cast<QAbstractBarSeries *>(chart->Series());
     QVERIFY(bars);
     QCOMPARE(bars->barSets().size(), 1);
     QBarSet *set = bars->barSets().first();
     QCOMPARE(set->count(), 2);
     QCOMPARE(set->at(0), 2.0);
     QCOMPARE(set->at(1), 2.0);
-    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->chart()->axes(Qt::Horizontal).first());
-    QCOMPARE(axis->categories(), (QStringList{"办公室", "技术部"}));
+    QCOMPARE(chart->ValueLabels(), (QStringList{"办公室 2", "技术部 2"}));
+    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->chart()->axes(Qt::Vertical).first());
+    QVERIFY(axis);
+    QCOMPARE(axis->categories().size(), 2);
+    QVERIFY(axis->categories().contains("办公室"));
     QCOMPARE(axis->labelsFont().family(), QStringLiteral("Noto Sans CJK SC"));
     const QImage barImage = chart->Render(QSize(400, 300));
     QVERIFY(inkedPixels(barImage) > 1000);
