@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -60,12 +61,12 @@ void TKhTjChart::ShowGrades(const TKhCounts &counts, int total)
     auto add = [&](const QString &name, int count) {
         if (count <= 0)
             return;
-        const QString label = QStringLiteral("%1 %2人 %3").arg(name).arg(count).arg(ShareText(count, total));
-        QPieSlice *slice = series->append(label, count);
+        // The slice carries its share; the legend names the grade with count and share.
+        QPieSlice *slice = series->append(ShareText(count, total), count);
         slice->setLabelFont(ChartFont());
-        // Thin slices keep their text in the legend only, where it cannot collide.
+        // Thin slices keep their share in the legend only, where it cannot collide.
         slice->setLabelVisible(total > 0 && count * 100 >= total * 5);
-        m_labels << label;
+        m_labels << QStringLiteral("%1 %2人 %3").arg(name).arg(count).arg(ShareText(count, total));
     };
     for (const auto &[name, count] : counts) {
         add(name, count);
@@ -74,7 +75,12 @@ void TKhTjChart::ShowGrades(const TKhCounts &counts, int total)
     add(QStringLiteral("其他"), total - listed);
     series->setPieSize(0.55);
     chart()->addSeries(series);
-    chart()->legend()->setVisible(true);
+    QLegend *legend = chart()->legend();
+    legend->setAlignment(Qt::AlignRight);
+    legend->setVisible(true);
+    const QList<QLegendMarker *> markers = legend->markers(series);
+    for (int i = 0; i < markers.size() && i < m_labels.size(); ++i)
+        markers.at(i)->setLabel(m_labels.at(i));
 }
 
 void TKhTjChart::ShowDepartments(const TKhCounts &counts)

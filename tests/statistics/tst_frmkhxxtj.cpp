@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPieSeries>
@@ -424,13 +426,18 @@ void TestFrmKhXxTj::chartFollowsAnalysisType()
     QCOMPARE(chart->Kind(), TKhTjChart::Grades);
     auto *pie = qobject_cast<QPieSeries *>(chart->Series());
     QVERIFY(pie);
-    QStringList labels;
+    QStringList shares;
     for (QPieSlice *slice : pie->slices()) {
-        labels << slice->label();
+        shares << slice->label();
         QVERIFY(slice->isLabelVisible());   // no slice is thinner than 5 %
         QCOMPARE(slice->value(), 1.0);
     }
-    QCOMPARE(labels, (QStringList{"优秀 1人 25%", "良好 1人 25%", "称职 1人 25%", "其他 1人 25%"}));
+    QCOMPARE(shares, (QStringList{"25%", "25%", "25%", "25%"}));
+    QStringList legend;
+    for (QLegendMarker *marker : chart->chart()->legend()->markers(pie))
+        legend << marker->label();
+    QCOMPARE(legend, (QStringList{"优秀 1人 25%", "良好 1人 25%", "称职 1人 25%", "其他 1人 25%"}));
+    QCOMPARE(chart->ValueLabels(), legend);
     QCOMPARE(pie->slices().first()->labelFont().family(), QStringLiteral("Noto Sans CJK SC"));
     const QImage pieImage = chart->Render(QSize(400, 300));
     QCOMPARE(pieImage.size(), QSize(400, 300));
