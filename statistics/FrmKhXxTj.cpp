@@ -419,22 +419,11 @@ std::unique_ptr<TQrKhTj> TFrmKhXxTj::MakeReport()
     TConnection &cnn = dmData->adoCnn;
     std::unique_ptr<TQrKhTj> report;
     switch (AnalysisType()) {
-    case 0: {
-        auto qr = std::make_unique<TQrKhXxTj>(cnn, this);
-        qr->SetPrintDate(HrmToday());
-        report = std::move(qr);
-        break;
+    case 0: report = std::make_unique<TQrKhXxTj>(cnn, this); break;
+    case 1: report = std::make_unique<TQrKhBmXxTj>(cnn, this); break;
+    default: report = std::make_unique<TQrKhBmMaxTj>(cnn, this); break;
     }
-    case 1: {
-        auto qr = std::make_unique<TQrKhBmXxTj>(cnn, this);
-        qr->SetPrintDate(HrmToday());
-        report = std::move(qr);
-        break;
-    }
-    default:
-        report = std::make_unique<TQrKhBmMaxTj>(cnn, this);
-        break;
-    }
+    report->SetPrintDate(HrmToday());   // the best-per-department report has no such label
     const TKhTjCriteria &c = m_queried;
     report->SetParams(c.type, QryTable->RecordCount(), quint16(c.year), quint16(c.month), c.dateOn);
     TWaitCursor wait;

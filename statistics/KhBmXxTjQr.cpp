@@ -22,14 +22,7 @@ TQrKhBmXxTj::TQrKhBmXxTj(TConnection &cnn, QObject *parent)
     bar->setObjectName(QStringLiteral("Bar"));
     bar->PenWidth = 0;
     AddField(DetailBand, QStringLiteral("F_Name"), 4.2, 1.3, 22.8);
-    TReportElement *num = DetailBand->AddExpression(
-        [this](const TReportContext &c) { return QString::number(Num(c.Value(QStringLiteral("F_Name")).toString())); },
-        mm(27.3), mm(1.3), mm(32.5));
-    num->setObjectName(QStringLiteral("Num"));
-    TReportElement *aver = DetailBand->AddExpression(
-        [this](const TReportContext &c) { return ShareText(Num(c.Value(QStringLiteral("F_Name")).toString()), Total()); },
-        mm(60.3), mm(1.3), mm(30.0));
-    aver->setObjectName(QStringLiteral("Aver"));
+    AddNumAndAver(DetailBand, 27.3, 32.5, 60.3, 30.0);
     AddCaption(DetailBand, QStringLiteral("姓名"), 4.2, 7.9);
     AddCaption(DetailBand, QStringLiteral("职务"), 15.6, 7.9);
     AddCaption(DetailBand, QStringLiteral("得分"), 26.5, 7.9);
@@ -48,12 +41,7 @@ TQrKhBmXxTj::TQrKhBmXxTj(TConnection &cnn, QObject *parent)
     FollowMaster(QStringLiteral("f_department"), QStringLiteral("F_Name"));
 
     SummaryBand = AddBand(TBandKind::Summary, mm(7.7), QStringLiteral("SummaryBand"));
-    qrlPrintDate = AddPrintDateLabel(SummaryBand);
-}
-
-void TQrKhBmXxTj::SetPrintDate(const QDate &date)
-{
-    qrlPrintDate->Text = PrintDateText(date);
+    AddPrintDateLabel(SummaryBand);
 }
 
 void TQrKhBmXxTj::BuildQueries()

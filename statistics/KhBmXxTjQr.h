@@ -11,13 +11,6 @@ public:
     explicit TQrKhBmXxTj(TConnection &cnn, QObject *parent = nullptr);
 
     void BuildQueries() override;
-    void SetPrintDate(const QDate &date);
-
-    int Num(const QString &department) const { return CountOf(m_counts, department); }
 
     TReportBand *TitleBand, *DetailBand, *SummaryBand;
-    TReportElement *qrlPrintDate = nullptr;
-
-private:
-    TKhCounts m_counts;
 };

@@ -67,13 +67,31 @@ TReportElement *TQrKhTj::AddField(TReportBand *band, const QString &field, doubl
     return e;
 }
 
-TReportElement *TQrKhTj::AddPrintDateLabel(TReportBand *band)
+void TQrKhTj::AddPrintDateLabel(TReportBand *band)
 {
-    TReportElement *e = band->AddLabel(QString(), mm(148.4), mm(2.1), mm(36.0));
-    e->setObjectName(QStringLiteral("qrlPrintDate"));
-    e->Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    e->Clip = false;   // a longer date grows to the left
-    return e;
+    qrlPrintDate = band->AddLabel(QString(), mm(148.4), mm(2.1), mm(36.0));
+    qrlPrintDate->setObjectName(QStringLiteral("qrlPrintDate"));
+    qrlPrintDate->Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    qrlPrintDate->Clip = false;   // a longer date grows to the left
+}
+
+void TQrKhTj::SetPrintDate(const QDate &date)
+{
+    if (qrlPrintDate)
+        qrlPrintDate->Text = PrintDateText(date);
+}
+
+void TQrKhTj::AddNumAndAver(TReportBand *band, double numLeftMm, double numWidthMm, double averLeftMm,
+                            double averWidthMm)
+{
+    auto group = [](const TReportContext &c) { return c.Value(QStringLiteral("F_Name")).toString(); };
+    TReportElement *num = band->AddExpression([this, group](const TReportContext &c) { return QString::number(Num(group(c))); },
+                                              mm(numLeftMm), mm(1.3), mm(numWidthMm));
+    num->setObjectName(QStringLiteral("Num"));
+    TReportElement *aver = band->AddExpression(
+        [this, group](const TReportContext &c) { return ShareText(Num(group(c)), Total()); }, mm(averLeftMm), mm(1.3),
+        mm(averWidthMm));
+    aver->setObjectName(QStringLiteral("Aver"));
 }
 
 void TQrKhTj::OpenWithCriteria(TRecordSet *rs, const QString &sql)

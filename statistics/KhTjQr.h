@@ -32,6 +32,10 @@ public:
 
     // Opens the report's statements for the inputs. Throws TDbError.
     virtual void BuildQueries() = 0;
+    // The print-date label's text (reports without one ignore it).
+    void SetPrintDate(const QDate &date);
+    // Selected records of a group (after BuildQueries, for reports that count).
+    int Num(const QString &group) const { return CountOf(m_counts, group); }
     // Lays the report out and shows it in the print preview; returns when it is closed.
     void Preview();
     QPrinter &Printer();
@@ -39,6 +43,7 @@ public:
     TRecordSet *QryMain = nullptr;
     TRecordSet *QryDetail = nullptr;
     TReportBand *SubDetailBand = nullptr;
+    TReportElement *qrlPrintDate = nullptr;
 
 protected:
     static double mm(double v) { return MmToReportPx(v); }
@@ -48,13 +53,17 @@ protected:
                                const QFont &font = QFont());
     TReportElement *AddField(TReportBand *band, const QString &field, double leftMm, double topMm, double widthMm);
     // The print-date label of the summary band: right-aligned, ending at 184.4 mm.
-    TReportElement *AddPrintDateLabel(TReportBand *band);
+    void AddPrintDateLabel(TReportBand *band);
+    // The group's count (Num) and its share of the total (Aver), for the group named by the
+    // master row's F_Name.
+    void AddNumAndAver(TReportBand *band, double numLeftMm, double numWidthMm, double averLeftMm, double averWidthMm);
     // Opens a statement with the criteria's parameters.
     void OpenWithCriteria(TRecordSet *rs, const QString &sql);
     // The sub-detail band shows the records whose column equals the master row's value.
     void FollowMaster(const QString &detailField, const QString &masterField);
 
     TConnection &m_cnn;
+    TKhCounts m_counts;
 
 private:
     TKhTjCriteria m_criteria;

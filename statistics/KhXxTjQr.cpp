@@ -24,14 +24,7 @@ TQrKhXxTj::TQrKhXxTj(TConnection &cnn, QObject *parent)
     bar->setObjectName(QStringLiteral("Bar"));
     bar->PenWidth = 0;
     AddField(DetailBand, QStringLiteral("F_Name"), 10.6, 1.3, 33.0);
-    TReportElement *num = DetailBand->AddExpression(
-        [this](const TReportContext &c) { return QString::number(Num(c.Value(QStringLiteral("F_Name")).toString())); },
-        mm(44.5), mm(1.3), mm(26.5));
-    num->setObjectName(QStringLiteral("Num"));
-    TReportElement *aver = DetailBand->AddExpression(
-        [this](const TReportContext &c) { return ShareText(Num(c.Value(QStringLiteral("F_Name")).toString()), Total()); },
-        mm(72.0), mm(1.3), mm(22.0));
-    aver->setObjectName(QStringLiteral("Aver"));
+    AddNumAndAver(DetailBand, 44.5, 26.5, 72.0, 22.0);
     AddCaption(DetailBand, QStringLiteral("流水号"), 10.6, 7.4);
     AddCaption(DetailBand, QStringLiteral("总分数"), 29.6, 7.4);
     AddCaption(DetailBand, QStringLiteral("姓名"), 48.7, 7.4);
@@ -47,12 +40,7 @@ TQrKhXxTj::TQrKhXxTj(TConnection &cnn, QObject *parent)
     FollowMaster(QStringLiteral("F_grade"), QStringLiteral("F_Name"));
 
     SummaryBand = AddBand(TBandKind::Summary, mm(7.7), QStringLiteral("SummaryBand"));
-    qrlPrintDate = AddPrintDateLabel(SummaryBand);
-}
-
-void TQrKhXxTj::SetPrintDate(const QDate &date)
-{
-    qrlPrintDate->Text = PrintDateText(date);
+    AddPrintDateLabel(SummaryBand);
 }
 
 void TQrKhXxTj::BuildQueries()

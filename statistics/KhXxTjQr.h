@@ -12,14 +12,6 @@ public:
     explicit TQrKhXxTj(TConnection &cnn, QObject *parent = nullptr);
 
     void BuildQueries() override;
-    void SetPrintDate(const QDate &date);
-
-    // Records of a grade in the selection (after BuildQueries).
-    int Num(const QString &grade) const { return CountOf(m_counts, grade); }
 
     TReportBand *TitleBand, *DetailBand, *SummaryBand;
-    TReportElement *qrlPrintDate = nullptr;
-
-private:
-    TKhCounts m_counts;
 };

@@ -3,6 +3,8 @@
 // The assessment records the statistics tests select from.
 #include "TestDb.h"
 
+#include "widgets/ReportTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +53,17 @@ inline bool Fill(TTestDb &db)
         if (!AddRecord(db, r))
             return false;
     return true;
+}
+
+// The texts one element placed, in order, over all pages.
+inline QStringList Texts(const QList<TReportPage> &pages, const QString &element)
+{
+    QStringList list;
+    for (const TReportPage &page : pages)
+        for (const TPlacedItem &item : page.items)
+            if (item.element == element && item.kind == TPlacedItem::Text)
+                list << item.text;
+    return list;
 }
 
 } // namespace KhFixture

@@ -52,15 +52,7 @@ struct TPreviewCapture
     }
     ~TPreviewCapture() { SetPreviewHandler(previous); }
 
-    QStringList texts(const QString &element) const
-    {
-        QStringList list;
-        for (const TReportPage &page : pages)
-            for (const TPlacedItem &item : page.items)
-                if (item.element == element && item.kind == TPlacedItem::Text)
-                    list << item.text;
-        return list;
-    }
+    QStringList texts(const QString &element) const { return KhFixture::Texts(pages, element); }
 
     TPreviewHandler previous;
     int calls = 0;

@@ -31,16 +31,7 @@ void setParams(TQrKhTj &qr, const TKhTjCriteria &c, int total)
     qr.SetParams(c.type, total, quint16(c.year), quint16(c.month), c.dateOn);
 }
 
-// The texts of one element, in the order they were placed (all pages).
-QStringList texts(const QList<TReportPage> &pages, const QString &element)
-{
-    QStringList list;
-    for (const TReportPage &page : pages)
-        for (const TPlacedItem &item : page.items)
-            if (item.element == element && item.kind == TPlacedItem::Text)
-                list << item.text;
-    return list;
-}
+using KhFixture::Texts;
 
 const TPlacedItem *itemWithText(const TReportPage &page, const QString &text)
 {
@@ -134,13 +125,13 @@ void TestKhTjReports::byGrade()
     qr.BuildQueries();
     const QList<TReportPage> pages = qr.Layout();
     QCOMPARE(pages.size(), 1);
-    QCOMPARE(texts(pages, "F_Name"), (QStringList{"优秀", "良好", "称职", "基本称职", "不称职"}));
-    QCOMPARE(texts(pages, "Num"), (QStringList{"1", "1", "1", "0", "0"}));
-    QCOMPARE(texts(pages, "Aver"), (QStringList{"25%", "25%", "25%", "0%", "0%"}));
-    QCOMPARE(texts(pages, "F_Code"), (QStringList{"0001", "0002", "0003", "", ""}));
-    QCOMPARE(texts(pages, "F_dsr"), (QStringList{"张三", "李四", "王五", "", ""}));
-    QCOMPARE(texts(pages, "F_price"), (QStringList{"95", "95", "80", "", ""}));
-    QCOMPARE(texts(pages, "qrlPrintDate"), QStringList{"打印日期：2024-06-01"});
+    QCOMPARE(Texts(pages, "F_Name"), (QStringList{"优秀", "良好", "称职", "基本称职", "不称职"}));
+    QCOMPARE(Texts(pages, "Num"), (QStringList{"1", "1", "1", "0", "0"}));
+    QCOMPARE(Texts(pages, "Aver"), (QStringList{"25%", "25%", "25%", "0%", "0%"}));
+    QCOMPARE(Texts(pages, "F_Code"), (QStringList{"0001", "0002", "0003", "", ""}));
+    QCOMPARE(Texts(pages, "F_dsr"), (QStringList{"张三", "李四", "王五", "", ""}));
+    QCOMPARE(Texts(pages, "F_price"), (QStringList{"95", "95", "80", "", ""}));
+    QCOMPARE(Texts(pages, "qrlPrintDate"), QStringList{"打印日期：2024-06-01"});
 
     const TReportPage &page = pages.first();
     checkAt(page, "考核信息统计分析表", 72.0, 4.2, 38);
@@ -177,8 +168,8 @@ void TestKhTjReports::byGradeFlowsThroughTwoColumns()
         (item.rect.left() >= rightColumn ? right : left)++;
     QVERIFY(left > 0);
     QVERIFY(right > 0);
-    QCOMPARE(texts(pages, "Num").first(), QStringLiteral("71"));
-    QCOMPARE(texts(pages, "Aver").first(), QStringLiteral("95.95%"));
+    QCOMPARE(Texts(pages, "Num").first(), QStringLiteral("71"));
+    QCOMPARE(Texts(pages, "Aver").first(), QStringLiteral("95.95%"));
 }
 
 void TestKhTjReports::byDepartment()
@@ -189,11 +180,11 @@ void TestKhTjReports::byDepartment()
     qr.BuildQueries();
     const QList<TReportPage> pages = qr.Layout();
     QCOMPARE(pages.size(), 1);
-    QCOMPARE(texts(pages, "F_Name"), (QStringList{"办公室", "财务部", "技术部"}));
-    QCOMPARE(texts(pages, "Num"), (QStringList{"2", "0", "2"}));
-    QCOMPARE(texts(pages, "Aver"), (QStringList{"50%", "0%", "50%"}));
-    QCOMPARE(texts(pages, "F_dsr"), (QStringList{"王五", "赵六", "", "张三", "李四"}));
-    QCOMPARE(texts(pages, "F_grade"), (QStringList{"称职", "特等", "", "优秀", "良好"}));
+    QCOMPARE(Texts(pages, "F_Name"), (QStringList{"办公室", "财务部", "技术部"}));
+    QCOMPARE(Texts(pages, "Num"), (QStringList{"2", "0", "2"}));
+    QCOMPARE(Texts(pages, "Aver"), (QStringList{"50%", "0%", "50%"}));
+    QCOMPARE(Texts(pages, "F_dsr"), (QStringList{"王五", "赵六", "", "张三", "李四"}));
+    QCOMPARE(Texts(pages, "F_grade"), (QStringList{"称职", "特等", "", "优秀", "良好"}));
     const TReportPage &page = pages.first();
     checkAt(page, "考核信息部门统计分析表", 57.1, 4.2, 38);
     checkAt(page, "总人数", 27.0, 13.8, 38);
@@ -203,7 +194,7 @@ void TestKhTjReports::byDepartment()
     checkAt(page, "王五", 4.2, 1.3, detailTop + MmToReportPx(12.7));
     const TPlacedItem bar = page.ItemsOf("DetailBand", TPlacedItem::Fill).first();
     QVERIFY(qAbs(bar.local.left() - MmToReportPx(-4.2)) < 0.5);
-    QCOMPARE(texts(pages, "qrlPrintDate"), QStringList{"打印日期：2024-06-01"});
+    QCOMPARE(Texts(pages, "qrlPrintDate"), QStringList{"打印日期：2024-06-01"});
 }
 
 // Every record reaching its department's top score prints, in a ruled table.
@@ -215,10 +206,10 @@ void TestKhTjReports::bestPerDepartmentPrintsTies()
     QCOMPARE(qr.QryMain->RecordCount(), 2);
     const QList<TReportPage> pages = qr.Layout();
     QCOMPARE(pages.size(), 1);
-    QCOMPARE(texts(pages, "F_department"), (QStringList{"办公室", "技术部", "技术部"}));
-    QCOMPARE(texts(pages, "F_dsr"), (QStringList{"王五", "张三", "李四"}));
-    QCOMPARE(texts(pages, "F_price"), (QStringList{"80", "95", "95"}));
-    QCOMPARE(texts(pages, "F_Mem"), (QStringList{"备注0003", "备注0001", "备注0002"}));
+    QCOMPARE(Texts(pages, "F_department"), (QStringList{"办公室", "技术部", "技术部"}));
+    QCOMPARE(Texts(pages, "F_dsr"), (QStringList{"王五", "张三", "李四"}));
+    QCOMPARE(Texts(pages, "F_price"), (QStringList{"80", "95", "95"}));
+    QCOMPARE(Texts(pages, "F_Mem"), (QStringList{"备注0003", "备注0001", "备注0002"}));
     const TReportPage &page = pages.first();
     QCOMPARE(page.ItemsOf("TitleBand", TPlacedItem::Frame).size(), 7);
     QCOMPARE(page.ItemsOf("SubDetailBand", TPlacedItem::Frame).size(), 21);
@@ -230,7 +221,7 @@ void TestKhTjReports::bestPerDepartmentPrintsTies()
     QVERIFY(qAbs(header.last().local.right() - MmToReportPx(186.8)) < 0.5);
     for (int i = 1; i < header.size(); ++i)
         QCOMPARE(header.at(i).local.left(), header.at(i - 1).local.right() - 1);
-    QVERIFY(texts(pages, "qrlPrintDate").isEmpty());
+    QVERIFY(Texts(pages, "qrlPrintDate").isEmpty());
 }
 
 // The period: one month, or the whole year of the yearly type; untouched when off. Years and
