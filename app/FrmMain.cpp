@@ -12,6 +12,7 @@
 #include "masterdata/FrmGzItemEdit.h"
 #include "masterdata/FrmUserInfo.h"
 #include "personnel/FrmEmpList.h"
+#include "statistics/FrmKhXxTj.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/NavBar.h"
@@ -130,6 +131,10 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     bind(Action27, [this] {
         TFrmGzItemEdit form(this);
         form.exec();
+    });
+    bind(Action51, [this] {
+        QPointer<TFrmKhXxTj> window;
+        OpenMdiChild(window);
     });
 
     actExit = new QAction(icon32(QStringLiteral("exit")), QStringLiteral("退出系统"), this);
