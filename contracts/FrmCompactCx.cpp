@@ -93,7 +93,7 @@ TFrmCompactCx::TFrmCompactCx(QWidget *parent)
     for (TDateCheckEdit *d : {dtpFromDate, dtpToDate}) {
         d->SetDate(HrmToday());
         d->SetChecked(false);
-        d->setMinimumWidth(130);
+        d->setFixedWidth(150);
     }
     auto combo = [criteria](const char *name) {
         auto *c = new QComboBox(criteria);
@@ -101,7 +101,7 @@ TFrmCompactCx::TFrmCompactCx(QWidget *parent)
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMaxVisibleItems(20);
-        c->setMinimumContentsLength(8);
+        c->setMinimumWidth(140);
         c->lineEdit()->setMaxLength(50);
         return c;
     };

@@ -225,6 +225,7 @@ TFrmCompactEdit::TFrmCompactEdit(QWidget *parent)
     btnClear = button("btnClear", QStringLiteral("重填"), QStringLiteral("refresh"));
     btnAdd = button("btnAdd", QStringLiteral("保存"), QStringLiteral("save"));
     btnExit = button("btnExit", QStringLiteral("关闭"), QStringLiteral("close"));
+    btnAdd->setDefault(true);
     connect(btnClear, &QPushButton::clicked, this, &TFrmCompactEdit::btnClearClick);
     connect(btnAdd, &QPushButton::clicked, this, &TFrmCompactEdit::btnAddClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
