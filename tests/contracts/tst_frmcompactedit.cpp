@@ -15,6 +15,7 @@
 #include "storage/Money.h"
 #include "storage/RecordSet.h"
 #include "storage/Session.h"
+#include "storage/Statement.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DateCheckEdit.h"
 
@@ -65,6 +66,7 @@ private slots:
     void moneyIsExact();
     void departmentRefillsParties();
     void auditTrail();
+    void otherWorkstationsSaveIsWaitedFor();
     void saveFailingAtEveryStatement_data();
     void saveFailingAtEveryStatement();
     void captionsAndKeys();
@@ -397,6 +399,27 @@ void TestFrmCompactEdit::auditTrail()
     // A contract gone meanwhile is not recreated by a change.
     QVERIFY_THROWS_EXCEPTION(TDbError, SaveContract(m_db->Dm().adoCnn, v, added.id));
     QCOMPARE(m_db->Scalar("select count(*) from Compact").toInt(), 0);
+}
+
+void TestFrmCompactEdit::otherWorkstationsSaveIsWaitedFor()
+{
+    // Another workstation is saving contract W-1 and has not committed yet.
+    QSqlDatabase other = m_db->Raw();
+    QVERIFY(other.transaction());
+    QSqlQuery q(other);
+    QVERIFY(q.exec("insert into Compact (F_CompactCode, F_Dsr) values ('W-1', '甲')"));
+    TConnection &cnn = m_db->Dm().adoCnn;
+    if (TTestDb::IsPostgres())
+        ExecBound(cnn, QStringLiteral("set lock_timeout = 300"));
+    TContractValues v;
+    v.code = QStringLiteral("W-1");
+    v.begDate = v.endDate = v.date = QStringLiteral("1900-08-14");
+    // This save cannot check the number before the other one ends: it fails instead of
+    // storing a second W-1.
+    QVERIFY_THROWS_EXCEPTION(TDbError, SaveContract(cnn, v));
+    QVERIFY(other.commit());
+    QVERIFY(SaveContract(cnn, v).duplicate);
+    QCOMPARE(m_db->Scalar("select count(*) from Compact where F_CompactCode = 'W-1'").toInt(), 1);
 }
 
 void TestFrmCompactEdit::saveFailingAtEveryStatement_data()
