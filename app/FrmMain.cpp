@@ -1,6 +1,9 @@
 #include "app/FrmMain.h"
 
 #include "app/FrmAbout.h"
+#include "contracts/FrmCompactCx.h"
+#include "contracts/FrmCompactGl.h"
+#include "contracts/FrmCompactNotice.h"
 #include "storage/ConfigIni.h"
 #include "widgets/Desktop.h"
 #include "widgets/ListPrinter.h"
@@ -128,6 +131,8 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
             TFrmCodeGl form(this);
             form.OpenCodeTables(number);
         });
+    bind(Action38, [this] { OpenMdiChild(m_compactGl); });
+    bind(Action52, [this] { OpenMdiChild(m_compactCx); });
     bind(Action27, [this] {
         TFrmGzItemEdit form(this);
         form.exec();
@@ -524,7 +529,13 @@ void TFrmMain::ToolButton9Click()
 
 void TFrmMain::ToolButton1Click()
 {
-    RunLogin(true, this, m_limitActions);
+    if (RunLogin(true, this, m_limitActions))
+        LoggedIn();
+}
+
+void TFrmMain::LoggedIn()
+{
+    ShowContractNotice(this, [this] { return OpenMdiChild(m_compactCx); });
 }
 
 void TFrmMain::ToolButton2Click()
