@@ -11,6 +11,7 @@
 #include "masterdata/FrmDeptGl.h"
 #include "masterdata/FrmGzItemEdit.h"
 #include "masterdata/FrmUserInfo.h"
+#include "payroll/FrmPayGl.h"
 #include "personnel/FrmEmpList.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
@@ -130,6 +131,11 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     bind(Action27, [this] {
         TFrmGzItemEdit form(this);
         form.exec();
+    });
+    bind(Action41, [this] {
+        QWidget *w = OpenMdiChild(TFrmPayGl::staticMetaObject, [](QWidget *parent) { return new TFrmPayGl(parent); });
+        if (QMdiSubWindow *sub = SubWindowOf(w))
+            sub->showMaximized();
     });
 
     actExit = new QAction(icon32(QStringLiteral("exit")), QStringLiteral("退出系统"), this);
