@@ -4,13 +4,63 @@
 #include "storage/RecordSet.h"
 #include "widgets/ReportEngine.h"
 
+#include <memory>
+
 namespace {
 
 constexpr double kBandWidthMm = 190;
 
-TMoney moneyOf(const TReportContext &c, const QString &field)
+// The columns of fields looked up once per opened statement, not once per printed row.
+class TColumns
 {
-    return TMoney::FromVariant(c.Value(field));
+public:
+    explicit TColumns(QStringList fields) : m_fields(std::move(fields)) {}
+    // The row's money in the n-th field, summed when several are given.
+    TMoney Sum(const TReportContext &c) const
+    {
+        if (!c.dataSet)
+            return {};
+        const TRowStore *store = c.dataSet->Store().get();
+        if (store != m_store) {
+            m_store = store;
+            m_columns.clear();
+            for (const QString &f : m_fields)
+                m_columns << c.dataSet->FieldIndex(f);
+        }
+        TMoney sum;
+        for (int col : std::as_const(m_columns))
+            if (col >= 0)
+                sum += TMoney::FromVariant(c.row >= 0 ? c.dataSet->Value(c.row, col) : c.dataSet->FieldValue(col));
+        return sum;
+    }
+
+private:
+    QStringList m_fields;
+    mutable const TRowStore *m_store = nullptr;
+    mutable QList<int> m_columns;
+};
+
+// Money of the row being printed, in plain decimal form or in the "#.00" form.
+TReportElement::TExpression plainMoney(QStringList fields)
+{
+    return [columns = std::make_shared<TColumns>(std::move(fields))](const TReportContext &c) {
+        return MoneyPlainText(columns->Sum(c));
+    };
+}
+
+TReportElement::TExpression dotZeroMoney(const QString &field)
+{
+    return [columns = std::make_shared<TColumns>(QStringList{field})](const TReportContext &c) {
+        return MoneyDotZeroText(columns->Sum(c));
+    };
+}
+
+QStringList numbered(const char *prefix)
+{
+    QStringList fields;
+    for (int k = 1; k <= 5; ++k)
+        fields << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k);
+    return fields;
 }
 
 TReportElement *label(TReportBand *band, const char *name, const QString &text, double leftMm, double topMm)
@@ -44,16 +94,6 @@ TReportElement::TExpression sheetMoney(TRecordSet *sheet, const QString &fieldNa
     return [sheet, fieldName](const TReportContext &) {
         return sheet && sheet->Active() && !sheet->IsEmpty() ? MoneyPlainText(TMoney::FromVariant(sheet->FieldValue(fieldName)))
                                                              : QString();
-    };
-}
-
-TReportElement::TExpression lineSum(const char *prefix)
-{
-    return [prefix](const TReportContext &c) {
-        TMoney sum;
-        for (int k = 1; k <= 5; ++k)
-            sum += moneyOf(c, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k));
-        return MoneyPlainText(sum);
     };
 }
 
@@ -115,13 +155,11 @@ TQrPayGl::TQrPayGl(TRecordSet *sheet, TRecordSet *lines, QObject *parent)
 
     TReportBand *d = DetailBand1;
     field(d, "QRDBText11", nullptr, QStringLiteral("F_EmpCode"), 4.2, 2.1, 25.4 - 4.2);
-    expression(d, "QRDBText12", [](const TReportContext &c) { return MoneyPlainText(moneyOf(c, QStringLiteral("F_JbGz"))); },
-               25.4, 2.1, 44.5 - 25.4);
-    expression(d, "QRExpr1", lineSum("F_Inc"), 44.5, 2.1, 63.5 - 44.5);
-    expression(d, "QRExpr2", lineSum("F_Dec"), 63.5, 2.1, 84.7 - 63.5);
-    expression(d, "QRDBText13", [](const TReportContext &c) { return MoneyDotZeroText(moneyOf(c, QStringLiteral("F_YfGz"))); },
-               84.7, 2.1, 103.7 - 84.7);
-    expression(d, "QRDBText14", [](const TReportContext &c) { return MoneyDotZeroText(moneyOf(c, QStringLiteral("F_SfGz"))); },
-               103.7, 2.1, 124.9 - 103.7);
+    expression(d, "QRDBText12", plainMoney({QStringLiteral("F_JbGz")}), 25.4, 2.1, 44.5 - 25.4);
+    // QryDetail.F_Inc1 + … + QryDetail.F_Inc5, and the same of the deductions.
+    expression(d, "QRExpr1", plainMoney(numbered("F_Inc")), 44.5, 2.1, 63.5 - 44.5);
+    expression(d, "QRExpr2", plainMoney(numbered("F_Dec")), 63.5, 2.1, 84.7 - 63.5);
+    expression(d, "QRDBText13", dotZeroMoney(QStringLiteral("F_YfGz")), 84.7, 2.1, 103.7 - 84.7);
+    expression(d, "QRDBText14", dotZeroMoney(QStringLiteral("F_SfGz")), 103.7, 2.1, 124.9 - 103.7);
     field(d, "QRDBText15", nullptr, QStringLiteral("F_Mem"), 124.9, 2.1, 57.4);
 }

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <cstdlib>
+
 const std::array<const char *, kCashKinds> kCashColumns = {"F_bai",   "F_wushi",  "F_shi",  "F_wuyuan", "F_yuan",
                                                            "F_wujiao", "F_jiao",  "F_wufen", "F_fen"};
 
@@ -38,26 +40,12 @@ QVariant sqlDate(const QDate &d)
     return d.isValid() ? d : EmptyDate();
 }
 
-TMoney money(const QSqlQuery &q, int col)
+// A money column in whole cents, summed by the engine: every stored amount is within a hair of
+// whole cents (a binary fraction on one engine, an exact decimal on the other), so rounding each
+// to its cents and adding whole numbers is exact on both.
+QString centsOf(const QString &column)
 {
-    return TMoney::FromVariant(q.value(col));
-}
-
-const QString kLineColumns = QStringLiteral(
-    "F_ID, F_JbGz, F_Inc1, F_Inc2, F_Inc3, F_Inc4, F_Inc5, F_Dec1, F_Dec2, F_Dec3, F_Dec4, F_Dec5, F_YfGz, F_SfGz");
-
-TPayLine lineFrom(const QSqlQuery &q)
-{
-    TPayLine line;
-    line.id = q.value(0).toInt();
-    line.jbGz = money(q, 1);
-    for (int k = 0; k < 5; ++k) {
-        line.inc[k] = money(q, 2 + k);
-        line.dec[k] = money(q, 7 + k);
-    }
-    line.yf = money(q, 12);
-    line.sf = money(q, 13);
-    return line;
+    return QStringLiteral("cast(round(coalesce(%1, 0) * 100) as bigint)").arg(column);
 }
 
 // The sheet's totals worked out from its lines and stored, with the row's changes in the trail.
@@ -81,6 +69,19 @@ void storeTotals(TConnection &cnn, const QString &code)
     const TAuditChanges changes = DiffRow(before, ReadRow(cnn, kSalaryM, QStringLiteral("F_Code"), code));
     if (!changes.isEmpty())
         RecordAudit(cnn, kSalaryM, code, QString::fromUtf8(kAuditUpdate), changes);
+}
+
+// "1234.50", "-0.07" without the formatting machinery: reports print it for every line.
+QString centsText(TMoney m)
+{
+    const qint64 a = std::llabs(m.Cents());
+    QString text = QString::number(a / 100);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + (a % 100) / 10));
+    text += QLatin1Char(char('0' + a % 10));
+    if (m.Cents() < 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
 }
 
 QString digitsOfDay(const QDate &today)
@@ -185,7 +186,7 @@ TSheetTotals SumPayLines(const std::vector<TPayLine> &lines)
 
 QString MoneyPlainText(TMoney m)
 {
-    QString text = m.ToString();
+    QString text = centsText(m);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
@@ -196,7 +197,7 @@ QString MoneyPlainText(TMoney m)
 QString MoneyDotZeroText(TMoney m)
 {
     // "#.00": no digit before the point when the whole part is zero.
-    QString text = m.ToString();
+    QString text = centsText(m);
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative)
         text.remove(0, 1);
@@ -363,11 +364,37 @@ int DeletePaySheet(TConnection &cnn, const QString &code)
 
 TSheetTotals ReadLineTotals(TConnection &cnn, const QString &code)
 {
-    QSqlQuery q(cnn.Database());
-    RunStatement(cnn, q, QStringLiteral("Select %1 From SalaryD Where F_Code = :code").arg(kLineColumns),
-                 {{QStringLiteral("code"), code}});
+    QStringList inc, dec;
+    for (int k = 0; k < 5; ++k) {
+        inc << centsOf(incColumn(k));
+        dec << centsOf(decColumn(k));
+    }
     TSheetTotals t;
-    while (q.next())
-        t.Add(lineFrom(q));
+    {
+        QSqlQuery q(cnn.Database());
+        RunStatement(cnn, q,
+                     QStringLiteral("Select sum(%1), sum(%2), sum(%3), sum(%4), sum(%5) From SalaryD Where F_Code = :code")
+                         .arg(centsOf(QStringLiteral("F_JbGz")), inc.join(QLatin1String(" + ")), dec.join(QLatin1String(" + ")),
+                              centsOf(QStringLiteral("F_YfGz")), centsOf(QStringLiteral("F_SfGz"))),
+                     {{QStringLiteral("code"), code}});
+        if (q.next()) {
+            TMoney *sums[] = {&t.jbGz, &t.inc, &t.dec, &t.yf, &t.sf};
+            for (int i = 0; i < 5; ++i)
+                *sums[i] = TMoney::FromCents(q.value(i).toLongLong());
+        }
+    }
+    // Each line is paid on its own: the breakdown of every paid amount, once per amount.
+    QSqlQuery q(cnn.Database());
+    RunStatement(cnn, q,
+                 QStringLiteral("Select %1 as F_Cents, count(*) as F_Lines From SalaryD Where F_Code = :code And F_SfGz > 0 "
+                                "Group By %1")
+                     .arg(centsOf(QStringLiteral("F_SfGz"))),
+                 {{QStringLiteral("code"), code}});
+    while (q.next()) {
+        const TCashCounts one = CashBreakdown(TMoney::FromCents(q.value(0).toLongLong()));
+        const qint64 lines = q.value(1).toLongLong();
+        for (int i = 0; i < kCashKinds; ++i)
+            t.cash.count[i] += one.count[i] * lines;
+    }
     return t;
 }
