@@ -374,6 +374,10 @@ void TestFrmPayGl::everyFailureRollsBackAndKeepsTheInput()
 {
     TFixture f;
     QVERIFY2(f.db.Ok(), qPrintable(f.db.Error()));
+    // Every fault compares the whole database before and after; the lookup tables of the
+    // identity tools play no part here and would only make that slow.
+    for (const char *table : {"HandCard", "EmpCard", "PostCode"})
+        QVERIFY(f.db.Exec(QStringLiteral("delete from %1").arg(QLatin1String(table))));
     TConnection &cnn = f.db.Dm().adoCnn;
     TPaySheet first;
     first.mem = QStringLiteral("已有");
