@@ -4,6 +4,7 @@
 #include "payroll/CurrencyEdit.h"
 #include "payroll/QrPayGl.h"
 #include "storage/Clock.h"
+#include "storage/Criteria.h"
 #include "storage/DbError.h"
 #include "storage/RecordSet.h"
 #include "storage/SqlDialect.h"
@@ -541,8 +542,10 @@ void TFrmPayGl::cbbBmChange()
         return;
     try {
         const QSignalBlocker block(cbbEmpCode);
-        dmData->FillCombo(QStringLiteral("select f_name from employee Where F_bm like '") + SqlText(cbbBm->currentText())
-                              + QStringLiteral("%' "),
+        // The employees of the department and of the departments under it (names beginning with
+        // its name); what is typed matches literally.
+        dmData->FillCombo(QStringLiteral("select f_name from employee")
+                              + TCriteria().Prefix(QStringLiteral("F_bm"), cbbBm->currentText()).Where(),
                           cbbEmpCode);
     } catch (const TDbError &e) {
         ShowMsg(e.Message(), 3);

@@ -210,6 +210,8 @@ void TestFrmPayGl::itemsAndLineComputation()
     QVERIFY(focus == w.cbbBm || w.cbbBm->isAncestorOf(focus));
 
     // The department narrows the names; the name brings the base pay; the amounts follow.
+    w.cbbBm->setEditText(QStringLiteral("会%"));
+    QCOMPARE(comboItems(w.cbbEmpCode), QStringList());
     w.cbbBm->setEditText(QStringLiteral("会计科"));
     QCOMPARE(comboItems(w.cbbEmpCode), (QStringList{"王五", "O'Neil"}));
     w.cbbEmpCode->setEditText(QStringLiteral("O'Neil"));
