@@ -14,6 +14,7 @@
 #include "masterdata/FrmDeptGl.h"
 #include "masterdata/FrmGzItemEdit.h"
 #include "masterdata/FrmUserInfo.h"
+#include "payroll/FrmPayGl.h"
 #include "personnel/FrmEmpList.h"
 #include "statistics/FrmKhXxTj.h"
 #include "tools/FrmManOriginInfo.h"
@@ -140,6 +141,11 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     bind(Action51, [this] {
         QPointer<TFrmKhXxTj> window;
         OpenMdiChild(window);
+    });
+    bind(Action41, [this] {
+        QWidget *w = OpenMdiChild(TFrmPayGl::staticMetaObject, [](QWidget *parent) { return new TFrmPayGl(parent); });
+        if (QMdiSubWindow *sub = SubWindowOf(w))
+            sub->showMaximized();
     });
 
     actExit = new QAction(icon32(QStringLiteral("exit")), QStringLiteral("退出系统"), this);

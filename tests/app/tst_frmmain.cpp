@@ -77,7 +77,6 @@ private slots:
     void toolBarHandOver();
     void exitQuestion();
     void navBarToggleAndModalPosition();
-    void commandsNotYetThere();
     void employeeListCommands();
     void desktopPrograms();
     void splashAndAbout();
@@ -374,18 +373,6 @@ void TestFrmMain::navBarToggleAndModalPosition()
     QTest::mouseClick(main.ToolButton9, Qt::LeftButton);
     QVERIFY(main.RzGroupBar1->isVisible());
     QCOMPARE(main.RzGroupBar1->width(), 145);
-}
-
-void TestFrmMain::commandsNotYetThere()
-{
-    TFrmMain main(m_db->ConfigPath());
-    TMsgScript msgs;
-    main.Action41->trigger();
-    QCOMPARE(msgs.Count(), 1);
-    for (const TMsgRequest &r : msgs.Shown()) {
-        QCOMPARE(r.text, QStringLiteral("此功能尚未提供"));
-        QCOMPARE(r.kind, 0);
-    }
 }
 
 void TestFrmMain::employeeListCommands()
