@@ -19,6 +19,16 @@ TDbSnapshot SnapshotDatabase(QSqlDatabase db)
             continue;
         QSqlQuery q(db);
         QStringList rows;
+        // The reference directories of the lookup tools are large and no write of the program
+        // touches them: their row count stands for them.
+        static const QStringList reference{QStringLiteral("postcode"), QStringLiteral("empcard"),
+                                           QStringLiteral("handcard")};
+        if (reference.contains(table)) {
+            if (q.exec(QStringLiteral("select count(*) from ") + table) && q.next())
+                rows << QStringLiteral("rows=") + q.value(0).toString();
+            snap.insert(table, rows);
+            continue;
+        }
         if (q.exec(QStringLiteral("select * from ") + table)) {
             while (q.next()) {
                 QStringList cells;

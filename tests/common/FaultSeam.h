@@ -8,7 +8,7 @@
 class TConnection;
 
 // Every row of every table of a database as text, in a stable order, for comparing a database
-// before and after a write that failed.
+// before and after a write that failed (the lookup tools' reference directories by row count).
 using TDbSnapshot = QMap<QString, QStringList>;
 TDbSnapshot SnapshotDatabase(QSqlDatabase db);
 
