@@ -600,23 +600,15 @@ static std::unique_ptr<TRecordFormDaily> recordForm(int page, QWidget *parent)
 void TFrmEmpList::mAddClick()
 {
     TDBGridEh *grid = ActiveGrid();
-<<<<<<< HEAD
     UpdateCommands();
     if (!MayChange(grid))
-=======
-    const int page = recordPageOf(grid);
-    if (page < 0) {
-        TFrmEmpEdit form(this);
-        form.SetListRows(QryEmp);
-        form.ProposeDepartment(m_listedDept);
-        form.EditRecord(TEditMode::Add);
->>>>>>> clerk
         return;
     try {
         const int page = recordPageOf(grid);
         if (page < 0) {
             TFrmEmpEdit form(this);
             form.SetListRows(QryEmp);
+            form.ProposeDepartment(m_listedDept);
             form.EditRecord(TEditMode::Add);
             return;
         }
@@ -804,46 +796,24 @@ void TFrmEmpList::QueryRecords()
             } else if (m_viewMode == 6) {
                 order = QStringLiteral(" order by f_department ASC,f_code ASC");
             }
-            if (!dmData->OpenSql(text + order, rows))
+            if (m_viewMode <= 2) {
+                m_listScope = QStringLiteral("查询结果");
+                m_listedDept.clear();
+            } else {
+                m_recordScope = QStringLiteral("查询结果");
+            }
+            const bool opened = dmData->OpenSql(text + order, rows);
+            updateStatus();
+            if (!opened)
                 return;
             if (!rows->IsEmpty())
                 return;
             if (ShowMsg(question, 1) != 1)
                 return;
         }
-<<<<<<< HEAD
     } catch (const TDbError &) {
         // A dialog could not read its lists.
         ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
-=======
-        dialog->BuildQuery(text);
-        dialog.reset();
-        if (text.trimmed().isEmpty())
-            return;
-        TRecordSet *rows = m_viewMode <= 2 ? QryEmp : QryRec;
-        QString order = QStringLiteral("order by f_department");
-        QString question = QStringLiteral("此记录不存在，需要查找其他记录吗？");
-        if (m_viewMode <= 2) {
-            order = QStringLiteral("Order by f_Code");
-            question = QStringLiteral("此客户不存在，需要查找其他客户吗？");
-        } else if (m_viewMode == 6) {
-            order = QStringLiteral(" order by f_department ASC,f_code ASC");
-        }
-        if (m_viewMode <= 2) {
-            m_listScope = QStringLiteral("查询结果");
-            m_listedDept.clear();
-        } else {
-            m_recordScope = QStringLiteral("查询结果");
-        }
-        const bool opened = dmData->OpenSql(text + order, rows);
-        updateStatus();
-        if (!opened)
-            return;
-        if (!rows->IsEmpty())
-            return;
-        if (ShowMsg(question, 1) != 1)
-            return;
->>>>>>> clerk
     }
 }
 
