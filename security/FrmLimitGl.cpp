@@ -305,25 +305,51 @@ bool TFrmLimitGl::BitBtn1Click()
     }
 }
 
+bool TFrmLimitGl::checkCode(const QString &table, QLineEdit *edit, const QString &emptyMessage,
+                            const QString &takenMessage, int *editedId)
+{
+    *editedId = 0;
+    if (m_modify)
+        *editedId = dmData->GetFieldInt(QStringLiteral("Select F_ID from %1 Where F_Code = ").arg(table) + QuotedStr(m_code)
+                                        + QStringLiteral(" "));
+    const QString code = edit->text().trimmed();
+    if (code.isEmpty()) {
+        ShowMsg(emptyMessage, 0);
+        edit->setFocus();
+        return false;
+    }
+    const int n = dmData->GetFieldInt(QStringLiteral("Select F_ID from %1 Where F_Code = ").arg(table) + QuotedStr(code)
+                                      + QStringLiteral(" "));
+    if (n > 0 && (!m_modify || n != *editedId)) {
+        ShowMsg(takenMessage, 0);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFrmLimitGl::saved()
+{
+    if (m_modify) {
+        m_modify = false;
+        accept();
+    } else if (m_roleMode) {
+        emptyRolePage();
+        edtPartCode->setFocus();
+    } else {
+        emptyOperatorPage();
+        edtCode->setFocus();
+    }
+    emit Saved();
+}
+
 bool TFrmLimitGl::saveOperator()
 {
     int editedId = 0;
-    if (m_modify)
-        editedId = dmData->GetFieldInt(QStringLiteral("Select F_ID from OperList Where F_Code = ") + QuotedStr(m_code)
-                                       + QStringLiteral(" "));
+    if (!checkCode(QStringLiteral("OperList"), edtCode, QStringLiteral("操作员编号不能为空！"), QStringLiteral("操作员编号重复!"),
+                   &editedId))
+        return false;
     const QString code = edtCode->text().trimmed();
-    if (code.isEmpty()) {
-        ShowMsg(QStringLiteral("操作员编号不能为空！"), 0);
-        edtCode->setFocus();
-        return false;
-    }
-    const int n = dmData->GetFieldInt(QStringLiteral("Select F_ID from OperList Where F_Code = ") + QuotedStr(code)
-                                      + QStringLiteral(" "));
-    if (n > 0 && (!m_modify || n != editedId)) {
-        ShowMsg(QStringLiteral("操作员编号重复!"), 0);
-        edtCode->setFocus();
-        return false;
-    }
     const QString mem = Mem1->toPlainText().trimmed();
     if (mem.size() > kMemSize) {
         ShowMsg(QStringLiteral("详细描述最多%1个字！").arg(kMemSize), 0);
@@ -345,36 +371,17 @@ bool TFrmLimitGl::saveOperator()
         ShowMsg(kSaveFailed, 3);
         return false;
     }
-    if (m_modify) {
-        m_modify = false;
-        accept();
-    } else {
-        emptyOperatorPage();
-        edtCode->setFocus();
-    }
-    emit Saved();
+    saved();
     return true;
 }
 
 bool TFrmLimitGl::saveRole()
 {
     int editedId = 0;
-    if (m_modify)
-        editedId = dmData->GetFieldInt(QStringLiteral("Select F_ID from PartList Where F_Code = ") + QuotedStr(m_code)
-                                       + QStringLiteral(" "));
+    if (!checkCode(QStringLiteral("PartList"), edtPartCode, QStringLiteral("角色编号不能为空！"), QStringLiteral("角色编号重复!"),
+                   &editedId))
+        return false;
     const QString code = edtPartCode->text().trimmed();
-    if (code.isEmpty()) {
-        ShowMsg(QStringLiteral("角色编号不能为空！"), 0);
-        edtPartCode->setFocus();
-        return false;
-    }
-    const int n = dmData->GetFieldInt(QStringLiteral("Select F_ID from PartList Where F_Code = ") + QuotedStr(code)
-                                      + QStringLiteral(" "));
-    if (n > 0 && (!m_modify || n != editedId)) {
-        ShowMsg(QStringLiteral("角色编号重复!"), 0);
-        edtPartCode->setFocus();
-        return false;
-    }
     // Operators find their role by its name: two roles of one name could not be told apart.
     const QString name = edtPartName->text().trimmed();
     if (name.isEmpty()) {
@@ -407,13 +414,6 @@ bool TFrmLimitGl::saveRole()
         ShowMsg(kSaveFailed, 3);
         return false;
     }
-    if (m_modify) {
-        m_modify = false;
-        accept();
-    } else {
-        emptyRolePage();
-        edtPartCode->setFocus();
-    }
-    emit Saved();
+    saved();
     return true;
 }

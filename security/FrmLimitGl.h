@@ -61,6 +61,12 @@ protected:
 private:
     bool saveOperator();
     bool saveRole();
+    // The code box is filled and names no other row of the table; *editedId is the F_ID of the
+    // row being modified.
+    bool checkCode(const QString &table, QLineEdit *edit, const QString &emptyMessage, const QString &takenMessage,
+                   int *editedId);
+    // After a save: a modified entry closes the editor, a new one empties it for the next.
+    void saved();
     void emptyOperatorPage();
     void emptyRolePage();
     void lockCode(QLineEdit *edit);
