@@ -157,7 +157,7 @@ void TFrmLimitGl::showEvent(QShowEvent *event)
 void TFrmLimitGl::lockCode(QLineEdit *edit)
 {
     edit->setEnabled(false);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(170, 230, 247); }"));
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(170, 230, 247); color: black; }"));
 }
 
 void TFrmLimitGl::emptyOperatorPage()
