@@ -194,6 +194,7 @@ int RunProgram(THrmApplication &app)
         if (QScreen *screen = QGuiApplication::primaryScreen())
             main.setGeometry(screen->availableGeometry());
         main.showMaximized();
+        main.LoggedIn();
         result = app.exec();
     }
     dmData = nullptr;

@@ -2,6 +2,9 @@
 
 #include "app/FrmAbout.h"
 #include "app/Maintenance.h"
+#include "contracts/FrmCompactCx.h"
+#include "contracts/FrmCompactGl.h"
+#include "contracts/FrmCompactNotice.h"
 #include "storage/ConfigIni.h"
 #include "widgets/Desktop.h"
 #include "widgets/ListPrinter.h"
@@ -18,6 +21,7 @@
 #include "personnel/FrmEmpList.h"
 #include "storage/DbError.h"
 #include "storage/RecordSet.h"
+#include "statistics/FrmKhXxTj.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/NavBar.h"
@@ -151,9 +155,15 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
             TFrmCodeGl form(this);
             form.OpenCodeTables(number);
         });
+    bind(Action38, [this] { OpenMdiChild(m_compactGl); });
+    bind(Action52, [this] { OpenMdiChild(m_compactCx); });
     bind(Action27, [this] {
         TFrmGzItemEdit form(this);
         form.exec();
+    });
+    bind(Action51, [this] {
+        QPointer<TFrmKhXxTj> window;
+        OpenMdiChild(window);
     });
 
     // The audit trail goes with the permission administration.
@@ -565,7 +575,13 @@ void TFrmMain::ToolButton9Click()
 
 void TFrmMain::ToolButton1Click()
 {
-    RunLogin(true, this, m_limitActions);
+    if (RunLogin(true, this, m_limitActions))
+        LoggedIn();
+}
+
+void TFrmMain::LoggedIn()
+{
+    ShowContractNotice(this, [this] { return OpenMdiChild(m_compactCx); });
 }
 
 void TFrmMain::ToolButton2Click()

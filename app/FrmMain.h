@@ -14,6 +14,8 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TFrmCompactCx;
+class TFrmCompactGl;
 class TFrmEmpList;
 class TNavBar;
 
@@ -75,6 +77,8 @@ public:
 
     // After the cleanup: the department tree and the employee list show the emptied tables.
     void DataCleared();
+    // After every successful login: the notice of expiring contracts.
+    void LoggedIn();
 
     // Tells that a command's window is not there yet.
     static void NotAvailable();
@@ -118,6 +122,8 @@ private:
     bool m_barsHandedOver = false;        // a child's bar stands in place of the main window's
     QHash<QObject *, QPointer<QToolBar>> m_carriedBars;
     QPointer<TFrmEmpList> m_empList;
+    QPointer<TFrmCompactGl> m_compactGl;
+    QPointer<TFrmCompactCx> m_compactCx;
 };
 
 extern TFrmMain *FrmMain;

@@ -380,11 +380,8 @@ void TestFrmMain::commandsNotYetThere()
 {
     TFrmMain main(m_db->ConfigPath());
     TMsgScript msgs;
-    main.Action38->trigger();
     main.Action41->trigger();
-    main.Action51->trigger();
-    main.Action52->trigger();
-    QCOMPARE(msgs.Count(), 4);
+    QCOMPARE(msgs.Count(), 1);
     for (const TMsgRequest &r : msgs.Shown()) {
         QCOMPARE(r.text, QStringLiteral("此功能尚未提供"));
         QCOMPARE(r.kind, 0);

@@ -81,6 +81,15 @@ QList<TGridColumn> employeeColumns()
             col("F_JbGz", "基本工资", 90, Qt::AlignRight), col("F_BegDate", "参加工作日期", 100, Qt::AlignHCenter)};
 }
 
+// The same columns, every one of the width.
+QList<TGridColumn> employeeColumns(int width)
+{
+    QList<TGridColumn> cols = employeeColumns();
+    for (TGridColumn &c : cols)
+        c.Width = width;
+    return cols;
+}
+
 // n employees E1..En of 办公室 with 工龄 n, pay 1000.5 * n and a start date.
 bool addEmployees(TTestDb &db, int n)
 {
@@ -409,10 +418,7 @@ void TestListPrint::emptyResultPrintsNoPage()
 // Columns wider than the band go on past the right margin, in the same row: nothing wraps.
 void TestListPrint::gridWiderThanTheBand()
 {
-    QList<TGridColumn> cols = employeeColumns();
-    for (TGridColumn &c : cols)
-        c.Width = 200;
-    m_grid->SetColumns(cols);
+    m_grid->SetColumns(employeeColumns(200));
     TPreviewCapture capture;
     m_db->Dm().PrintGridEh(m_grid, m_rs, QStringLiteral("员工花名册"));
     QCOMPARE(capture.pages.size(), 1);
@@ -522,9 +528,7 @@ void TestListPrint::wideListFitted()
     QFETCH(int, fit);
     QFETCH(double, pointSize);
     QFETCH(bool, allOnThePage);
-    QList<TGridColumn> cols = employeeColumns();
-    for (TGridColumn &c : cols)
-        c.Width = columnWidth;
+    const QList<TGridColumn> cols = employeeColumns(columnWidth);
     m_grid->SetColumns(cols);
     ListPrinter().setPageOrientation(QPageLayout::Portrait);
     TPreviewCapture capture;
@@ -569,9 +573,7 @@ void TestListPrint::headingDialogOffersFit()
     QFETCH(int, columnWidth);
     QFETCH(bool, offered);
     QFETCH(int, proposed);
-    QList<TGridColumn> cols = employeeColumns();
-    for (TGridColumn &c : cols)
-        c.Width = columnWidth;
+    const QList<TGridColumn> cols = employeeColumns(columnWidth);
     TFrmPrintTitle dialog;
     dialog.SetListColumns(cols);
     QCOMPARE(dialog.GroupFit->isVisibleTo(&dialog), offered);
