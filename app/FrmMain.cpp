@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "app/FrmAbout.h"
+#include "app/Maintenance.h"
 #include "contracts/FrmCompactCx.h"
 #include "contracts/FrmCompactGl.h"
 #include "contracts/FrmCompactNotice.h"
@@ -9,6 +10,9 @@
 #include "widgets/ListPrinter.h"
 #include "widgets/FrmPrintTitle.h"
 #include "widgets/ShowMsg.h"
+#include "security/FrmAuditLog.h"
+#include "security/FrmModPass.h"
+#include "security/FrmOperGl.h"
 #include "security/FrmOperLogin.h"
 #include "masterdata/FrmCodeGl.h"
 #include "masterdata/FrmDeptGl.h"
@@ -16,6 +20,8 @@
 #include "masterdata/FrmUserInfo.h"
 #include "payroll/FrmPayGl.h"
 #include "personnel/FrmEmpList.h"
+#include "storage/DbError.h"
+#include "storage/RecordSet.h"
 #include "statistics/FrmKhXxTj.h"
 #include "tools/FrmManOriginInfo.h"
 #include "widgets/EnterMovesOn.h"
@@ -117,6 +123,24 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
         TFrmUserInfo form(this);
         form.exec();
     });
+    bind(Action12, [this] {
+        TfrmModPass dialog(this);
+        dialog.exec();
+    });
+    bind(Action13, [this] {
+        TFrmOperGl window(this);
+        window.exec();
+    });
+    // 数据服务器 is on no menu, button or navigation item: its key reaches it.
+    Action14->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    Action14->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action14);
+    bind(Action14, [this] { RunDataServer(this); });
+    bind(Action15, [this] {
+        if (RunCleanup())
+            DataCleared();
+    });
+    bind(Action16, [] { RunBackup(); });
     bind(Action17, [this] { TFrmManOriginInfo::Execute(this, ModalPosition()); });
     bind(Action21, [this] {
         TFrmDeptGl form(this);
@@ -148,6 +172,11 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
             sub->showMaximized();
     });
 
+    // The audit trail goes with the permission administration.
+    actAuditLog = new QAction(icon32(QStringLiteral("find")), QStringLiteral("操作日志"), this);
+    actAuditLog->setObjectName(QStringLiteral("actAuditLog"));
+    connect(actAuditLog, &QAction::triggered, this, [this] { TFrmAuditLog::Execute(this); });
+    connect(Action13, &QAction::changed, actAuditLog, [this] { actAuditLog->setVisible(Action13->isVisible()); });
     actExit = new QAction(icon32(QStringLiteral("exit")), QStringLiteral("退出系统"), this);
     connect(actExit, &QAction::triggered, this, &QWidget::close);
     actCascade = new QAction(icon32(QStringLiteral("cascade")), QStringLiteral("层叠"), this);
@@ -242,7 +271,7 @@ QList<QAction *> TFrmMain::AllActions() const
 void TFrmMain::createMenus()
 {
     QMenu *m = menuBar()->addMenu(QStringLiteral("系统管理"));
-    m->addActions({Action11, Action12, Action13, Action17});
+    m->addActions({Action11, Action12, Action13, actAuditLog, Action17});
     m->addSeparator();
     m->addActions({Action15, Action16});
     m->addSeparator();
@@ -520,6 +549,23 @@ QPoint TFrmMain::ModalPosition() const
     const int top = navTopLeft.y() + ToolBar1->height() + 2;
     const int left = navTopLeft.x() + RzGroupBar1->width() + 4;
     return mapToGlobal(QPoint(left, top));
+}
+
+void TFrmMain::DataCleared()
+{
+    // The department tree and the employee rows show the emptied tables.
+    emit DepartmentsChanged();
+    if (!m_empList)
+        return;
+    for (TRecordSet *rows : {m_empList->QryEmp, m_empList->QryRec}) {
+        try {
+            if (rows && rows->Active())
+                rows->Requery();
+        } catch (const TDbError &) {
+            ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+            return;
+        }
+    }
 }
 
 void TFrmMain::NotAvailable()

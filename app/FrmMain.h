@@ -34,6 +34,7 @@ public:
     QAction *Action21, *Action22, *Action23, *Action24, *Action25, *Action26, *Action27;
     QAction *Action31, *Action32, *Action33, *Action34, *Action35, *Action36, *Action37, *Action38;
     QAction *Action41, *Action51, *Action52;
+    QAction *actAuditLog;                 // 操作日志, shown with 权限管理
     QAction *actExit;
     QAction *actCascade, *actTileHorizontal, *actTileVertical, *actNext, *actClose, *actCloseAll;
     QAction *actCalculator, *actNotepad, *actHelp, *actAbout, *actWebsite;
@@ -74,6 +75,8 @@ public:
     // below the tool bar (global coordinates).
     QPoint ModalPosition() const;
 
+    // After the cleanup: the department tree and the employee list show the emptied tables.
+    void DataCleared();
     // After every successful login: the notice of expiring contracts.
     void LoggedIn();
 

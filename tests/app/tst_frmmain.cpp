@@ -139,7 +139,7 @@ void TestFrmMain::menus_data()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("系统管理") << "系统管理" << QStringList{"公司信息", "更改密码", "权限管理", "身份查询", "—", "数据清理", "数据备份", "—", "退出系统"};
+    QTest::newRow("系统管理") << "系统管理" << QStringList{"公司信息", "更改密码", "权限管理", "操作日志", "身份查询", "—", "数据清理", "数据备份", "—", "退出系统"};
     QTest::newRow("基本资料管理") << "基本资料管理" << QStringList{"部门信息管理", "档案信息资料", "—", "奖惩信息资料", "事假信息资料",
                                                       "培训信息资料", "考核信息资料", "—", "工资项目资料"};
     QTest::newRow("人事管理") << "人事管理" << QStringList{"员工档案资料", "员工档案", "合同管理", "—", "奖惩记录", "请假记录", "培训记录", "考核记录", "调动记录"};
