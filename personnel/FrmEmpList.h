@@ -82,6 +82,8 @@ private:
     void deleteEmployee();
     void deleteRecord(int page);
     void reopenEmployees();
+    // The grid a command acts on, or null when the operator may not change its rows.
+    TDBGridEh *permittedGrid();
 
     int m_viewMode = 1;
     bool m_shown = false;
