@@ -174,6 +174,9 @@ void TestPersonnelRules::employeeCodeTrimmedAndChecked()
 // participant list, on both engines.
 void TestPersonnelRules::wildcardsInNamesMatchLiterally()
 {
+    const QString odd = QStringLiteral("王_五%\\");
+    QVERIFY(m_db->Exec(QStringLiteral("insert into Employee (F_Code, F_Name, F_Flag) values ('E5', '%1', false)").arg(odd)));
+    QVERIFY(m_db->Exec(QStringLiteral("insert into PxRec (F_Code, F_Dsr) values ('0008', '%1,赵六'), ('0009', '王A五X\\,赵六')").arg(odd)));
     if (TTestDb::IsPostgres()) {
         // A server that still reads backslashes as escapes: the program's session reads them
         // as plain characters all the same.
@@ -182,9 +185,6 @@ void TestPersonnelRules::wildcardsInNamesMatchLiterally()
         QCOMPARE(ScalarBound(cnn(), QStringLiteral("select current_setting('standard_conforming_strings')")).toString(),
                  QStringLiteral("on"));
     }
-    const QString odd = QStringLiteral("王_五%\\");
-    QVERIFY(m_db->Exec(QStringLiteral("insert into Employee (F_Code, F_Name, F_Flag) values ('E5', '%1', false)").arg(odd)));
-    QVERIFY(m_db->Exec(QStringLiteral("insert into PxRec (F_Code, F_Dsr) values ('0008', '%1,赵六'), ('0009', '王A五X\\,赵六')").arg(odd)));
     const TRecordCounts counts = RecordsNaming(cnn(), odd);
     QCOMPARE(DescribeCounts(counts), QStringLiteral("培训记录1条"));
     DeleteEmployee(cnn(), count("select F_ID from Employee where F_Code = 'E5'"));
