@@ -138,7 +138,7 @@ void TFrmDdEdit::bindFields(TRecordSet *q)
     q->SetParam(QStringLiteral("Mem"), Mem2->toPlainText());
 }
 
-bool TFrmDdEdit::writeRecord(const TRecordSave &record)
+bool TFrmDdEdit::writeRecord(const TRecordSave &record, QString *savedCode)
 {
     // The transfer moves one employee: the one of that name. Several of that name cannot be
     // told apart, and none moving all of them is wrong.
@@ -161,6 +161,6 @@ bool TFrmDdEdit::writeRecord(const TRecordSave &record)
     transfer.dept = cbbDept->currentText().trimmed();
     transfer.zw = cbbZw->currentText().trimmed();
     transfer.pay = moneyText(cePay);
-    SaveTransfer(dmData->adoCnn, transfer);
+    *savedCode = SaveTransfer(dmData->adoCnn, transfer).code;
     return true;
 }

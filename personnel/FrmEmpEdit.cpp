@@ -537,8 +537,10 @@ bool TFrmEmpEdit::btnAddClick()
             save.carryRecords = carryRecords;
             const QString keptPhoto = modify ? QryTable->AsString(QStringLiteral("F_PhotoPath")) : QString();
             if (!m_photoPath.trimmed().isEmpty()) {
-                if (modify && m_photoPath == keptPhoto && QFileInfo::exists(keptPhoto)) {
-                    storedPhoto = keptPhoto;   // his own copy: kept as it is
+                const bool nothingToCopy = !QFileInfo::exists(m_photoPath) && m_picture.isNull();
+                if ((modify && m_photoPath == keptPhoto && QFileInfo::exists(keptPhoto)) || nothingToCopy) {
+                    // His own copy is kept as it is; a file gone from the disk stays named.
+                    storedPhoto = m_photoPath;
                 } else {
                     const QString folder = PhotoFolder();
                     if (folder.isEmpty())

@@ -573,6 +573,13 @@ bool TFrmEmpList::MayChange(const TDBGridEh *grid) const
     return operatorMay(QStringLiteral("301")) || operatorMay(QStringLiteral("302"));
 }
 
+TDBGridEh *TFrmEmpList::permittedGrid()
+{
+    UpdateCommands();
+    TDBGridEh *grid = ActiveGrid();
+    return MayChange(grid) ? grid : nullptr;
+}
+
 void TFrmEmpList::UpdateCommands()
 {
     const bool may = MayChange(ActiveGrid());
@@ -599,9 +606,8 @@ static std::unique_ptr<TRecordFormDaily> recordForm(int page, QWidget *parent)
 
 void TFrmEmpList::mAddClick()
 {
-    TDBGridEh *grid = ActiveGrid();
-    UpdateCommands();
-    if (!MayChange(grid))
+    TDBGridEh *grid = permittedGrid();
+    if (!grid)
         return;
     try {
         const int page = recordPageOf(grid);
@@ -629,9 +635,8 @@ void TFrmEmpList::mAddClick()
 
 void TFrmEmpList::mModClick()
 {
-    TDBGridEh *grid = ActiveGrid();
-    UpdateCommands();
-    if (!MayChange(grid))
+    TDBGridEh *grid = permittedGrid();
+    if (!grid)
         return;
     try {
         const int page = recordPageOf(grid);
@@ -667,9 +672,8 @@ void TFrmEmpList::mModClick()
 
 void TFrmEmpList::mDelClick()
 {
-    TDBGridEh *grid = ActiveGrid();
-    UpdateCommands();
-    if (!MayChange(grid))
+    TDBGridEh *grid = permittedGrid();
+    if (!grid)
         return;
     try {
         const int page = recordPageOf(grid);

@@ -97,6 +97,8 @@ private:
     void deleteEmployee();
     void deleteRecord(int page);
     void reopenEmployees();
+    // The grid a command acts on, or null when the operator may not change its rows.
+    TDBGridEh *permittedGrid();
     void PrintList(const QString &title, TListFit fit, bool askWhenWide);
     void followEmployee();                            // record pane linked to the current employee
     void updateStatus();

@@ -139,9 +139,9 @@ void TRecordFormDaily::refillPersons(QComboBox *department, QComboBox *person)
     }
 }
 
-bool TRecordFormDaily::writeRecord(const TRecordSave &record)
+bool TRecordFormDaily::writeRecord(const TRecordSave &record, QString *savedCode)
 {
-    SaveRecordRow(dmData->adoCnn, record);
+    *savedCode = SaveRecordRow(dmData->adoCnn, record).code;
     return true;
 }
 
@@ -165,16 +165,17 @@ bool TRecordFormDaily::btnAddClick()
         saveFailed();
         return false;
     }
-    const QString code = edtCode->text().trimmed();
+    QString code = edtCode->text().trimmed();
     bool written = false;
     {
         TBusyCursor busy;
         try {
             TRecordSet fields(&dmData->adoCnn);
             bindFields(&fields);
+            // The number is checked again where the row is written.
             const TRecordSave record{m_table, modify ? id : 0, code, modify ? m_statements.update : m_statements.insert,
-                                     fields.Params()};
-            if (!writeRecord(record))
+                                     fields.Params(), [this] { return nextCode(); }};
+            if (!writeRecord(record, &code))
                 return false;
             written = true;
         } catch (const TDbError &) {
@@ -185,6 +186,7 @@ bool TRecordFormDaily::btnAddClick()
         saveFailed();
         return false;
     }
+    edtCode->setText(code);
     refreshListRows(code);
     if (modify) {
         accept();

@@ -62,9 +62,10 @@ protected:
     virtual void showFields(bool load) = 0;
     // Sets every parameter of the insert and update other than :code and :ID.
     virtual void bindFields(TRecordSet *statement) = 0;
-    // Writes the record (in one transaction of its own); false when the member refused it and
-    // told the user why. Throws TDbError when the write failed.
-    virtual bool writeRecord(const TRecordSave &record);
+    // Writes the record (in one transaction of its own) and gives the number it was saved
+    // under; false when the member refused it and told the user why. Throws TDbError when the
+    // write failed.
+    virtual bool writeRecord(const TRecordSave &record, QString *savedCode);
 
     // The person list of a department combo's text: the employees of that department.
     void refillPersons(QComboBox *department, QComboBox *person);

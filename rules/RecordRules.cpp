@@ -6,41 +6,50 @@
 
 namespace {
 
-int writeRow(TConnection &cnn, const TRecordSave &save, int *affected)
+TRecordSaveResult writeRow(TConnection &cnn, const TRecordSave &save, int *affected)
 {
+    TRecordSaveResult result;
+    result.code = save.code.trimmed();
     const QVariantMap before = save.id > 0 ? ReadRow(cnn, save.table, QStringLiteral("F_ID"), save.id) : QVariantMap();
     TParams params = save.params;
-    if (save.id > 0)
+    if (save.id > 0) {
         params.insert(QStringLiteral("ID"), save.id);
-    else
-        params.insert(QStringLiteral("code"), save.code);
+    } else {
+        const QString taken = QStringLiteral("select count(*) from %1 where F_Code = :Code").arg(save.table);
+        if (save.nextCode && ScalarBound(cnn, taken, {{QStringLiteral("Code"), result.code}}).toInt() > 0)
+            result.code = save.nextCode();
+        params.insert(QStringLiteral("code"), result.code);
+    }
     *affected += ExecBound(cnn, save.sql, params);
     const int id = save.id > 0 ? save.id
                                : ScalarBound(cnn, QStringLiteral("select max(F_ID) from %1 where F_Code = :Code").arg(save.table),
-                                             {{QStringLiteral("Code"), save.code}})
+                                             {{QStringLiteral("Code"), result.code}})
                                      .toInt();
     const QVariantMap after = ReadRow(cnn, save.table, QStringLiteral("F_ID"), id);
     RecordAudit(cnn, save.table, after.value(QStringLiteral("f_code")).toString(),
                 QString::fromUtf8(save.id > 0 ? kAuditUpdate : kAuditInsert), DiffRow(before, after));
-    return id;
+    result.id = id;
+    return result;
 }
 
 } // namespace
 
-int SaveRecordRow(TConnection &cnn, const TRecordSave &save)
+TRecordSaveResult SaveRecordRow(TConnection &cnn, const TRecordSave &save)
 {
     int affected = 0;
     TTransaction tr(cnn);
-    const int id = writeRow(cnn, save, &affected);
+    const TRecordSaveResult result = writeRow(cnn, save, &affected);
     tr.Commit();
-    return id;
+    return result;
 }
 
 TTransferResult SaveTransfer(TConnection &cnn, const TTransferSave &save)
 {
     TTransferResult result;
     TTransaction tr(cnn);
-    result.id = writeRow(cnn, save.record, &result.affected);
+    const TRecordSaveResult row = writeRow(cnn, save.record, &result.affected);
+    result.id = row.id;
+    result.code = row.code;
     if (save.employeeId > 0) {
         const QVariantMap before = ReadRow(cnn, QStringLiteral("Employee"), QStringLiteral("F_ID"), save.employeeId);
         const QString name = before.value(QStringLiteral("f_name")).toString();

@@ -3,11 +3,13 @@
 #include "storage/Statement.h"
 
 #include <QString>
+#include <functional>
 
 class TConnection;
 
 // One row of a daily record table written by its form: `sql` is the insert (id 0, ":code" the
-// record number) or the update (":ID" = id) with its parameters.
+// record number) or the update (":ID" = id) with its parameters. A new record whose number is
+// taken by the time it is written gets nextCode() instead (read in the same transaction).
 struct TRecordSave
 {
     QString table;
@@ -15,9 +17,15 @@ struct TRecordSave
     QString code;
     QString sql;
     TParams params;
+    std::function<QString()> nextCode;
 };
-// Writes the row and its trail entry in one transaction; returns the saved row's F_ID.
-int SaveRecordRow(TConnection &cnn, const TRecordSave &save);
+struct TRecordSaveResult
+{
+    int id = 0;
+    QString code;              // the number the row was saved under
+};
+// Writes the row and its trail entry in one transaction.
+TRecordSaveResult SaveRecordRow(TConnection &cnn, const TRecordSave &save);
 
 // A transfer: the record, and the employee it moves (F_ID employeeId, 0 when the person is no
 // employee). The employee takes the transfer's department, position and pay only when this is
@@ -34,6 +42,7 @@ struct TTransferSave
 struct TTransferResult
 {
     int id = 0;
+    QString code;
     bool employeeMoved = false;
     int affected = 0;
 };

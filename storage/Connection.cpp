@@ -135,7 +135,9 @@ bool TConnection::Open(QString *error)
         db.setDatabaseName(m_spec.database);
         db.setUserName(m_spec.user);
         db.setPassword(m_spec.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // Backslashes in literals are plain characters from the session's start: the driver
+        // decides at connection time whether it doubles them in bound values.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cstandard_conforming_strings=on"));
     }
     if (!db.open())
         return fail(db.lastError().text());

@@ -72,6 +72,17 @@ void openEmployee(TWindows &w, const QString &code)
     w.empEdit->PrepareEdit(TEditMode::Modify);
 }
 
+// The employee list on all employees, the one with the code current.
+void openList(TWindows &w, const QString &code)
+{
+    w.reset();
+    w.list = std::make_unique<TFrmEmpList>();
+    w.list->show();
+    QVERIFY(w.list->ftTree->SelectCode(QStringLiteral("000")));
+    w.list->ftTreetvTreeDblClick();
+    QVERIFY(w.list->QryEmp->Locate(QStringLiteral("F_Code"), code));
+}
+
 void openDepartments(TWindows &w, const QString &code)
 {
     w.reset();
@@ -90,14 +101,7 @@ struct TWriteEntry
 const TWriteEntry kWrites[] = {
     {"employee delete with his records",
      [](TWindows &w) {
-         return TWrite{[&w] {
-                           w.reset();
-                           w.list = std::make_unique<TFrmEmpList>();
-                           w.list->show();
-                           QVERIFY(w.list->ftTree->SelectCode(QStringLiteral("000")));
-                           w.list->ftTreetvTreeDblClick();
-                           QVERIFY(w.list->QryEmp->Locate(QStringLiteral("F_Code"), QStringLiteral("E3")));
-                       },
+         return TWrite{[&w] { openList(w, QStringLiteral("E3")); },
                        [&w] { w.list->mDelClick(); }, QStringLiteral("操作失败，任务被取消！"),
                        [](TTestDb &db) {
                            QCOMPARE(db.Scalar("select count(*) from PxRec where F_Dsr like '%李四%'").toInt(), 0);
@@ -106,14 +110,7 @@ const TWriteEntry kWrites[] = {
      }},
     {"employee delete of a shared name",
      [](TWindows &w) {
-         return TWrite{[&w] {
-                           w.reset();
-                           w.list = std::make_unique<TFrmEmpList>();
-                           w.list->show();
-                           QVERIFY(w.list->ftTree->SelectCode(QStringLiteral("000")));
-                           w.list->ftTreetvTreeDblClick();
-                           QVERIFY(w.list->QryEmp->Locate(QStringLiteral("F_Code"), QStringLiteral("E1")));
-                       },
+         return TWrite{[&w] { openList(w, QStringLiteral("E1")); },
                        [&w] { w.list->mDelClick(); }, QStringLiteral("操作失败，任务被取消！"),
                        [](TTestDb &db) {
                            QCOMPARE(db.Scalar("select count(*) from Employee where F_Name = '张三'").toInt(), 1);

@@ -30,6 +30,7 @@ private slots:
     void departmentDelete();
     void codeRenameAndDelete();
     void transferMovesOnlyFromTheLatest();
+    void recordNumberTakenMeanwhile();
 
 private:
     TConnection &cnn() { return dmData->adoCnn; }
@@ -176,6 +177,14 @@ void TestPersonnelRules::wildcardsInNamesMatchLiterally()
     const QString odd = QStringLiteral("王_五%\\");
     QVERIFY(m_db->Exec(QStringLiteral("insert into Employee (F_Code, F_Name, F_Flag) values ('E5', '%1', false)").arg(odd)));
     QVERIFY(m_db->Exec(QStringLiteral("insert into PxRec (F_Code, F_Dsr) values ('0008', '%1,赵六'), ('0009', '王A五X\\,赵六')").arg(odd)));
+    if (TTestDb::IsPostgres()) {
+        // A server that still reads backslashes as escapes: the program's session reads them
+        // as plain characters all the same.
+        QVERIFY(m_db->Exec(QStringLiteral("alter database %1 set standard_conforming_strings = off").arg(m_db->Target().database)));
+        cnn().Close();
+        QCOMPARE(ScalarBound(cnn(), QStringLiteral("select current_setting('standard_conforming_strings')")).toString(),
+                 QStringLiteral("on"));
+    }
     const TRecordCounts counts = RecordsNaming(cnn(), odd);
     QCOMPARE(DescribeCounts(counts), QStringLiteral("培训记录1条"));
     DeleteEmployee(cnn(), count("select F_ID from Employee where F_Code = 'E5'"));
@@ -284,6 +293,22 @@ void TestPersonnelRules::transferMovesOnlyFromTheLatest()
     QCOMPARE(m_db->Scalar("select F_JbGz from Employee where F_Code = 'E3'").toDouble(), 5000.5);
     // The namesakes 张三 are not touched by anything.
     QCOMPARE(count("select count(*) from Employee where F_Bm = '人事部'"), 1);
+}
+
+// A new record's number taken by someone else since the form proposed it: the record gets the
+// next one, found where it is written.
+void TestPersonnelRules::recordNumberTakenMeanwhile()
+{
+    TRecordSave save{QStringLiteral("AWardRec"), 0, QStringLiteral(" 0002 "),
+                     QStringLiteral("insert into AWardRec (F_Code, F_Dsr) values (:code, :Dsr)"),
+                     {{QStringLiteral("Dsr"), QStringLiteral("王五")}}, [] { return QStringLiteral("0003"); }};
+    const TRecordSaveResult taken = SaveRecordRow(cnn(), save);
+    QCOMPARE(taken.code, QStringLiteral("0003"));
+    QCOMPARE(text("select F_Dsr from AWardRec where F_Code = '0003'"), QStringLiteral("王五"));
+    QCOMPARE(count("select count(*) from AWardRec where F_Code = '0002'"), 1);
+    save.code = QStringLiteral("0004 ");
+    QCOMPARE(SaveRecordRow(cnn(), save).code, QStringLiteral("0004"));
+    QCOMPARE(count("select count(*) from AuditLog where F_Table = 'AWardRec' and F_Action = '新增'"), 2);
 }
 
 QTEST_MAIN(TestPersonnelRules)
