@@ -4,6 +4,7 @@
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
+#include "widgets/BrowseEditState.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/ListToolBar.h"
@@ -34,12 +35,7 @@ TFrmDeptGl::TFrmDeptGl(QWidget *parent)
     resize(760, 480);
 
     QToolBar *bar = NewListToolBar(this);
-    const TEditCommands commands = AddEditCommands(bar);
-    tbNew = commands.tbNew;
-    tbEdit = commands.tbEdit;
-    tbDel = commands.tbDel;
-    tbSave = commands.tbSave;
-    tbCancel = commands.tbCancel;
+    AddEditCommands(bar, tbNew, tbEdit, tbDel, tbSave, tbCancel);
     tbQuery = AddListCommand(bar, "tbQuery", QStringLiteral("查询"), QStringLiteral("query"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     tbPrint = AddListCommand(bar, "tbPrint", QStringLiteral("打印"), QStringLiteral("print"));
     tbExit = AddListCommand(bar, "tbExit", QStringLiteral("退出"), QStringLiteral("exit"));
@@ -119,12 +115,20 @@ TFrmDeptGl::TFrmDeptGl(QWidget *parent)
             ShowDepartment(true);
     });
     TEnterMovesOn::Install(this, TEnterMovesOn::Full);
+    m_fields.Text(edtCode, QStringLiteral("F_Code"), 0, true)
+        .Text(edtName, QStringLiteral("F_Name"), 0, true)
+        .Text(edtPhone, QStringLiteral("F_Phone"), 0, true)
+        .Text(edtDutyer, QStringLiteral("F_Dutyer"), 0, true)
+        .Text(edtAddress, QStringLiteral("F_Address"), 0, true)
+        .Text(Mem, QStringLiteral("F_Mem"));
+    m_state = new TBrowseEditState(this);
+    m_state->Commands({tbNew, tbEdit, tbDel, tbQuery, tbExit, tbPrint}).SaveCancel(tbSave, tbCancel).Inputs({Panel1});
     SetBrowseMode(true);
 }
 
 bool TFrmDeptGl::Editing() const
 {
-    return tbSave->isEnabled();
+    return m_state->Editing();
 }
 
 void TFrmDeptGl::showEvent(QShowEvent *event)
@@ -147,19 +151,14 @@ void TFrmDeptGl::FormShow()
 
 void TFrmDeptGl::SetBrowseMode(bool on)
 {
-    for (QAction *a : {tbNew, tbEdit, tbDel, tbQuery, tbExit, tbPrint})
-        a->setEnabled(on);
-    Panel1->setEnabled(!on);
-    tbSave->setEnabled(!on);
-    tbCancel->setEnabled(!on);
+    m_state->SetEditing(!on);
 }
 
 void TFrmDeptGl::ShowDepartment(bool fill)
 {
     if (!fill || !QryTable->Active() || QryTable->IsEmpty()) {
-        for (QLineEdit *e : {edtCode, edtName, edtDutyer, edtPhone, edtParent, edtAddress})
-            e->clear();
-        Mem->clear();
+        edtParent->clear();
+        m_fields.Clear();
         return;
     }
     const QString parent = QryTable->AsString(QStringLiteral("F_Parent")).trimmed();
@@ -167,12 +166,7 @@ void TFrmDeptGl::ShowDepartment(bool fill)
                            ? dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
                                                  + QuotedStr(parent) + QStringLiteral(" "))
                            : kRootCaption);
-    edtCode->setText(QryTable->AsString(QStringLiteral("F_Code")));
-    edtName->setText(QryTable->AsString(QStringLiteral("F_Name")));
-    edtPhone->setText(QryTable->AsString(QStringLiteral("F_Phone")));
-    edtDutyer->setText(QryTable->AsString(QStringLiteral("F_Dutyer")));
-    edtAddress->setText(QryTable->AsString(QStringLiteral("F_Address")));
-    Mem->setPlainText(QryTable->AsString(QStringLiteral("F_Mem")));
+    m_fields.Load(*QryTable);
 }
 
 void TFrmDeptGl::FramTreeChange()
@@ -272,20 +266,14 @@ bool TFrmDeptGl::tbSaveClick()
         TRecordSet *q = dmData->QryPub;
         q->Close();
         if (m_editFlag) {
-            q->SetSQL(QStringLiteral("Update DepartMent Set F_Code = :code,F_Name = :Name,F_Phone = :Phone,F_Dutyer = :Dutyer,"
-                                     "F_Address = :Address,F_Mem = :Mem Where F_ID = :ID "));
-            q->SetParam(QStringLiteral("ID"), editedId.toInt());
+            q->SetSQL(m_fields.UpdateSql());
+            q->SetParam(QStringLiteral("F_ID"), editedId.toInt());
         } else {
-            q->SetSQL(QStringLiteral("Insert into DepartMent(F_Code,F_Name,F_Phone,F_Dutyer, F_Parent,F_Address,F_Mem) "
-                                     "Values(:Code,:Name,:Phone,:Dutyer, :Parent,:Address,:Mem) "));
-            q->SetParam(QStringLiteral("Parent"), parentCode);
+            // The parent of an existing department never changes.
+            q->SetSQL(m_fields.InsertSql({QStringLiteral("F_Parent")}));
+            q->SetParam(QStringLiteral("F_Parent"), parentCode);
         }
-        q->SetParam(QStringLiteral("Code"), code);
-        q->SetParam(QStringLiteral("Name"), edtName->text().trimmed());
-        q->SetParam(QStringLiteral("Phone"), edtPhone->text().trimmed());
-        q->SetParam(QStringLiteral("Dutyer"), edtDutyer->text().trimmed());
-        q->SetParam(QStringLiteral("Address"), edtAddress->text().trimmed());
-        q->SetParam(QStringLiteral("Mem"), Mem->toPlainText());
+        m_fields.Bind(q);
         q->ExecSQL();
         trans.Commit();
     } catch (const TDbError &) {
@@ -354,8 +342,6 @@ void TFrmDeptGl::tbCancelClick()
 void TFrmDeptGl::reject()
 {
     // Esc: 取消 while editing, otherwise 退出.
-    if (tbCancel->isEnabled())
-        tbCancelClick();
-    else
+    if (!m_state->Escape())
         QDialog::reject();
 }

@@ -111,6 +111,7 @@ private:
     void storePhoto(const QString &target) const;
 
     QString m_photoPath;
+    QString m_storedPhoto;   // what the save writes to F_PhotoPath
     QImage m_picture;
     QString m_typedCode;
 };
