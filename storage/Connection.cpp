@@ -1,5 +1,7 @@
 #include "storage/Connection.h"
 
+#include "storage/Schema.h"
+
 #include "storage/DbError.h"
 
 #include <QAtomicInt>
@@ -175,12 +177,7 @@ bool TConnection::Open(QString *error)
 
 QString AuditLogTableSql(TEngine engine)
 {
-    const QString id = engine == TEngine::Sqlite ? QStringLiteral("F_ID INTEGER PRIMARY KEY AUTOINCREMENT")
-                                                 : QStringLiteral("F_ID SERIAL PRIMARY KEY");
-    const QString time = engine == TEngine::Sqlite ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP");
-    return QStringLiteral("CREATE TABLE AuditLog (%1, F_OperCode VARCHAR(10), F_OperName VARCHAR(20), "
-                          "F_Time %2, F_Table VARCHAR(30), F_Key VARCHAR(60), F_Action VARCHAR(10), "
-                          "F_Changes TEXT)").arg(id, time);
+    return TableScript(engine, QStringLiteral("AuditLog"));
 }
 
 void TConnection::Close()

@@ -3,6 +3,7 @@
 #include "storage/Clock.h"
 #include "storage/Connection.h"
 #include "storage/DemoData.h"
+#include "storage/Schema.h"
 #include "storage/SqlDialect.h"
 
 #include <QDir>
@@ -13,14 +14,6 @@
 #include <QUuid>
 
 namespace {
-
-QString readResource(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 bool isPostgres(const QSqlDatabase &db)
 {
@@ -177,9 +170,8 @@ bool CreateDatabaseObjects(QSqlDatabase db, QString *error)
     if (!error)
         error = &dummy;
     const bool pg = isPostgres(db);
-    const QString schema = readResource(pg ? QStringLiteral(":/sql/schema_postgres.sql")
-                                           : QStringLiteral(":/sql/schema_sqlite.sql"));
-    const QString seed = readResource(QStringLiteral(":/sql/seed.sql"));
+    const QString schema = SchemaScript(pg ? TEngine::Postgres : TEngine::Sqlite);
+    const QString seed = ReadSqlResource(QStringLiteral(":/sql/seed.sql"));
     if (schema.isEmpty() || seed.isEmpty()) {
         *error = QStringLiteral("程序中缺少建库脚本");
         return false;

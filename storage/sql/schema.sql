@@ -1,9 +1,18 @@
--- Tables of the personnel database (SQLite).
--- Dates: text 'yyyy-MM-dd' or 'yyyy-MM-dd hh:mm:ss'; an absent date is the sentinel 1900-08-14
--- Money: CURRENCY has numeric affinity; amounts are read back rounded to four decimals
+-- Tables of the personnel database: the one description of the schema for both engines.
+-- The program turns it into each engine's statements (SchemaScript in storage/Schema.h); the
+-- type words below are neutral and mapped per engine:
+--   COUNTER   an automatically numbered primary key (SQLite INTEGER PRIMARY KEY AUTOINCREMENT,
+--             PostgreSQL SERIAL PRIMARY KEY)
+--   DATETIME  a date with time of day (SQLite text 'yyyy-MM-dd[ hh:mm:ss]', PostgreSQL TIMESTAMP);
+--             an absent date is the sentinel 1900-08-14, never null
+--   CURRENCY  money (SQLite numeric affinity, read back rounded to four decimals; PostgreSQL
+--             NUMERIC(19,4), exact)
+--   DOUBLE    a binary floating-point number (PostgreSQL DOUBLE PRECISION)
+--   BLOB      bytes (PostgreSQL BYTEA)
+-- Lines between "-- postgres only" and "-- end" are run on PostgreSQL alone.
 
 CREATE TABLE Employee (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(50),
   F_Bm VARCHAR(50),
@@ -50,7 +59,7 @@ CREATE TABLE Employee (
 );
 
 CREATE TABLE DepartMent (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(50),
   F_Parent VARCHAR(50),
@@ -61,97 +70,97 @@ CREATE TABLE DepartMent (
 );
 
 CREATE TABLE bm (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE education (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE zw (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE Foreigns (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE Grade (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE Context (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE ZzMm (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE Folk (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE DeGree (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE rsbz (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE xltype (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE AWardLx (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE topic (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE sjLx (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE pxtype (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE pxgrade (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE khtype (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE khgrade (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50)
 );
 
 CREATE TABLE AWardRec (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Date DATETIME,
   F_department VARCHAR(50),
@@ -168,7 +177,7 @@ CREATE TABLE AWardRec (
 );
 
 CREATE TABLE Holiday (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Date DATETIME,
   F_department VARCHAR(50),
@@ -183,7 +192,7 @@ CREATE TABLE Holiday (
 );
 
 CREATE TABLE PxRec (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(100),
   F_Type VARCHAR(50),
@@ -203,7 +212,7 @@ CREATE TABLE PxRec (
 );
 
 CREATE TABLE KhRec (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(50),
   F_Type VARCHAR(50),
@@ -221,7 +230,7 @@ CREATE TABLE KhRec (
 );
 
 CREATE TABLE DdRec (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Dsr VARCHAR(50),
   F_Fzr VARCHAR(50),
@@ -238,7 +247,7 @@ CREATE TABLE DdRec (
 );
 
 CREATE TABLE Compact (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_CompactCode VARCHAR(50),
   F_Dsr VARCHAR(50),
   F_Fzr VARCHAR(50),
@@ -256,7 +265,7 @@ CREATE TABLE Compact (
 );
 
 CREATE TABLE SalaryM (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Date DATETIME,
   F_Fzr VARCHAR(50),
@@ -280,7 +289,7 @@ CREATE TABLE SalaryM (
 );
 
 CREATE TABLE SalaryD (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Bm VARCHAR(100),
   F_EmpCode VARCHAR(50),
@@ -301,7 +310,7 @@ CREATE TABLE SalaryD (
 );
 
 CREATE TABLE GzXm (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Name VARCHAR(50),
   F_Flag BOOLEAN DEFAULT false,
   F_Price CURRENCY,
@@ -309,7 +318,7 @@ CREATE TABLE GzXm (
 );
 
 CREATE TABLE SysInfo (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(10),
   F_Manager VARCHAR(50),
@@ -323,7 +332,7 @@ CREATE TABLE SysInfo (
 );
 
 CREATE TABLE OperList (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(50),
   F_PassWord VARCHAR(255),
@@ -333,7 +342,7 @@ CREATE TABLE OperList (
 );
 
 CREATE TABLE PartList (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_Code VARCHAR(50),
   F_Name VARCHAR(50),
   F_Mem VARCHAR(255),
@@ -341,7 +350,7 @@ CREATE TABLE PartList (
 );
 
 CREATE TABLE PartLimit (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_PartCode VARCHAR(50),
   F_LmtCode VARCHAR(50)
 );
@@ -363,7 +372,7 @@ CREATE TABLE cfg_grid (
 );
 
 CREATE TABLE PostCode (
-  F_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  F_ID COUNTER,
   F_AreaCode VARCHAR(6),
   F_PostCode VARCHAR(6),
   F_County VARCHAR(50),
@@ -384,9 +393,27 @@ CREATE TABLE HandCard (
   F_HandCard VARCHAR(50)
 );
 
+CREATE TABLE AuditLog (
+  F_ID COUNTER,
+  F_OperCode VARCHAR(10),
+  F_OperName VARCHAR(20),
+  F_Time DATETIME,
+  F_Table VARCHAR(30),
+  F_Key VARCHAR(60),
+  F_Action VARCHAR(10),
+  F_Changes TEXT
+);
+
 CREATE INDEX idx_employee_name ON Employee (F_Name);
 CREATE INDEX idx_department_code ON DepartMent (F_Code);
 CREATE INDEX idx_cfg_grid_name ON cfg_grid (F_Name);
 CREATE INDEX idx_partlimit ON PartLimit (F_PartCode, F_LmtCode);
 CREATE INDEX idx_empcard_code ON EmpCard (F_Code);
 CREATE INDEX idx_salaryd_code ON SalaryD (F_Code);
+
+-- postgres only
+-- Date functions the statements use.
+CREATE FUNCTION year(timestamp) RETURNS integer AS $$ SELECT CAST(extract(year FROM $1) AS integer) $$ LANGUAGE sql IMMUTABLE;
+CREATE FUNCTION month(timestamp) RETURNS integer AS $$ SELECT CAST(extract(month FROM $1) AS integer) $$ LANGUAGE sql IMMUTABLE;
+CREATE FUNCTION day(timestamp) RETURNS integer AS $$ SELECT CAST(extract(day FROM $1) AS integer) $$ LANGUAGE sql IMMUTABLE;
+-- end

@@ -1,0 +1,532 @@
+#include "storage/RowLoader.h"
+#include "storage/RowValues.h"
+
+#include "storage/Connection.h"
+#include "storage/DbError.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <sqlite3.h>
+using namespace RowValues;
+
+namespace {
+
+// Fills one column while the rows are read.
+class TColumnBuilder
+{
+public:
+    TColumnBuilder(TColumnData &column, TFieldKind kind) : c(column)
+    {
+        c.kind = kind;
+        switch (kind) {
+        case TFieldKind::Integer:
+            c.storage = TColumnData::Storage::Int;
+            break;
+        case TFieldKind::Float:
+        case TFieldKind::Currency:
+            c.storage = TColumnData::Storage::Real;
+            break;
+        case TFieldKind::Boolean:
+            c.storage = TColumnData::Storage::Bool;
+            break;
+        case TFieldKind::DateTime:
+            c.storage = TColumnData::Storage::Date;
+            break;
+        case TFieldKind::Text:
+            c.storage = TColumnData::Storage::Text;
+            c.starts.push_back(0);
+            m_slots.assign(1024, 0);
+            break;
+        default:
+            c.storage = TColumnData::Storage::Variant;
+            break;
+        }
+    }
+
+    void Null()
+    {
+        switch (c.storage) {
+        case TColumnData::Storage::Int:
+        case TColumnData::Storage::Date:
+            c.ints.push_back(TColumnData::kNullInt);
+            break;
+        case TColumnData::Storage::Real:
+            c.reals.push_back(std::numeric_limits<double>::quiet_NaN());
+            break;
+        case TColumnData::Storage::Bool:
+            c.bools.push_back(-1);
+            break;
+        case TColumnData::Storage::Text:
+            pushId(0);
+            break;
+        case TColumnData::Storage::Variant:
+            c.vars.emplace_back();
+            break;
+        }
+    }
+
+    void Int(qint64 v)
+    {
+        switch (c.storage) {
+        case TColumnData::Storage::Int:
+            c.ints.push_back(v == TColumnData::kNullInt ? v + 1 : v);
+            break;
+        case TColumnData::Storage::Real:
+            Real(double(v));
+            break;
+        case TColumnData::Storage::Bool:
+            c.bools.push_back(v != 0 ? 1 : 0);
+            break;
+        default:
+            Variant(QVariant(qlonglong(v)));
+            break;
+        }
+    }
+
+    void Real(double v)
+    {
+        switch (c.storage) {
+        case TColumnData::Storage::Real:
+            if (std::isnan(v))
+                Variant(QVariant(v));
+            else
+                c.reals.push_back(c.kind == TFieldKind::Currency ? roundMoney(v) : v);
+            break;
+        case TColumnData::Storage::Bool:
+            c.bools.push_back(v != 0 ? 1 : 0);
+            break;
+        default:
+            Variant(QVariant(v));
+            break;
+        }
+    }
+
+    void Bool(bool v)
+    {
+        switch (c.storage) {
+        case TColumnData::Storage::Bool:
+            c.bools.push_back(v ? 1 : 0);
+            break;
+        case TColumnData::Storage::Int:
+            c.ints.push_back(v ? 1 : 0);
+            break;
+        case TColumnData::Storage::Real:
+            c.reals.push_back(v ? 1.0 : 0.0);
+            break;
+        default:
+            Variant(QVariant(v));
+            break;
+        }
+    }
+
+    void Text(const char16_t *p, qsizetype n)
+    {
+        switch (c.storage) {
+        case TColumnData::Storage::Text:
+            pushId(textId(p, n));
+            break;
+        case TColumnData::Storage::Date: {
+            qint64 stamp;
+            if (parseStamp(p, n, &stamp))
+                c.ints.push_back(stamp);
+            else
+                Variant(QVariant(QString(reinterpret_cast<const QChar *>(p), n)));
+            break;
+        }
+        case TColumnData::Storage::Bool:
+            c.bools.push_back(QVariant(QString(reinterpret_cast<const QChar *>(p), n)).toBool() ? 1 : 0);
+            break;
+        case TColumnData::Storage::Real:
+            if (c.kind == TFieldKind::Currency) {
+                c.reals.push_back(roundMoney(QString(reinterpret_cast<const QChar *>(p), n).toDouble()));
+                break;
+            }
+            Variant(QVariant(QString(reinterpret_cast<const QChar *>(p), n)));
+            break;
+        default:
+            Variant(QVariant(QString(reinterpret_cast<const QChar *>(p), n)));
+            break;
+        }
+    }
+
+    void DateTime(qint64 stamp)
+    {
+        if (c.storage == TColumnData::Storage::Date && stamp != TColumnData::kNullInt)
+            c.ints.push_back(stamp);
+        else
+            Variant(QVariant(dateTimeOf(stamp)));
+    }
+
+    // Any value; also the way into a column whose values do not fit its kind.
+    void Variant(const QVariant &v)
+    {
+        if (v.isNull() || !v.isValid()) {
+            Null();
+            return;
+        }
+        if (c.storage != TColumnData::Storage::Variant) {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                return Bool(v.toBool());
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                if (c.storage != TColumnData::Storage::Text && c.storage != TColumnData::Storage::Date)
+                    return Int(v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                if (c.storage == TColumnData::Storage::Real || c.storage == TColumnData::Storage::Bool) {
+                    if (!std::isnan(v.toDouble()))
+                        return Real(v.toDouble());
+                }
+                break;
+            case QMetaType::QString:
+                if (c.storage != TColumnData::Storage::Int) {
+                    const QString s = v.toString();
+                    return Text(reinterpret_cast<const char16_t *>(s.utf16()), s.size());
+                }
+                break;
+            case QMetaType::QDateTime:
+                if (c.storage == TColumnData::Storage::Date) {
+                    const QDateTime dt = v.toDateTime();
+                    return DateTime(stampOf(dt.date(), dt.time()));
+                }
+                break;
+            case QMetaType::QDate:
+                if (c.storage == TColumnData::Storage::Date)
+                    return DateTime(stampOf(v.toDate(), QTime(0, 0)));
+                break;
+            default:
+                break;
+            }
+            toVariantStorage();
+        }
+        c.vars.push_back(normalise(v, c.kind));
+    }
+
+    void Finish()
+    {
+        m_slots = {};
+        m_hashes = {};
+        c.ints.shrink_to_fit();
+        c.reals.shrink_to_fit();
+        c.bools.shrink_to_fit();
+        c.ids.shrink_to_fit();
+        c.starts.shrink_to_fit();
+        c.chars.shrink_to_fit();
+        c.vars.shrink_to_fit();
+    }
+
+private:
+    void pushId(quint32 id)
+    {
+        c.ids.push_back(id);
+        // Columns of (nearly) unique texts are not worth looking up: stop after a sample.
+        if (m_dedupe && (c.ids.size() == 1024 || c.ids.size() == 8192)
+            && c.starts.size() - 1 > c.ids.size() / 2) {
+            m_dedupe = false;
+            m_slots = {};
+            m_hashes = {};
+        }
+    }
+
+    static quint32 hashOf(const char16_t *p, qsizetype n)
+    {
+        quint32 h = 2166136261u;
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 16777619u;
+        return h ? h : 1;
+    }
+
+    quint32 addEntry(const char16_t *p, qsizetype n)
+    {
+        c.chars.insert(c.chars.end(), p, p + n);
+        if (c.chars.size() > std::numeric_limits<quint32>::max())
+            throw TDbError(QStringLiteral("结果集太大"));
+        c.starts.push_back(quint32(c.chars.size()));
+        return quint32(c.starts.size() - 1);   // 1 + index of the new entry
+    }
+
+    quint32 textId(const char16_t *p, qsizetype n)
+    {
+        if (!m_dedupe)
+            return addEntry(p, n);
+        const quint32 h = hashOf(p, n);
+        size_t mask = m_slots.size() - 1;
+        size_t at = h & mask;
+        while (const quint32 id = m_slots[at]) {
+            if (m_hashes[id - 1] == h) {
+                const quint32 from = c.starts[id - 1];
+                if (qsizetype(c.starts[id] - from) == n
+                    && std::memcmp(c.chars.data() + from, p, size_t(n) * sizeof(char16_t)) == 0)
+                    return id;
+            }
+            at = (at + 1) & mask;
+        }
+        const quint32 id = addEntry(p, n);
+        m_hashes.push_back(h);
+        m_slots[at] = id;
+        if (m_hashes.size() * 2 > m_slots.size()) {
+            m_slots.assign(m_slots.size() * 2, 0);
+            mask = m_slots.size() - 1;
+            for (quint32 e = 0; e < m_hashes.size(); ++e) {
+                size_t s = m_hashes[e] & mask;
+                while (m_slots[s])
+                    s = (s + 1) & mask;
+                m_slots[s] = e + 1;
+            }
+        }
+        return id;
+    }
+
+    void toVariantStorage()
+    {
+        const int rows = int(c.storage == TColumnData::Storage::Text ? c.ids.size()
+                             : c.storage == TColumnData::Storage::Real ? c.reals.size()
+                             : c.storage == TColumnData::Storage::Bool ? c.bools.size()
+                                                                        : c.ints.size());
+        std::vector<QVariant> vars;
+        vars.reserve(size_t(rows));
+        for (int r = 0; r < rows; ++r)
+            vars.push_back(cellOf(c, r));
+        c.ints = {};
+        c.reals = {};
+        c.bools = {};
+        c.ids = {};
+        c.starts = {};
+        c.chars = {};
+        m_slots = {};
+        m_hashes = {};
+        m_dedupe = false;
+        c.vars = std::move(vars);
+        c.storage = TColumnData::Storage::Variant;
+    }
+
+    TColumnData &c;
+    bool m_dedupe = true;
+    std::vector<quint32> m_slots;    // open addressing: 0 empty, else text id
+    std::vector<quint32> m_hashes;   // per dictionary entry
+};
+
+sqlite3 *sqliteHandle(QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+QString sqliteError(sqlite3 *h)
+{
+    return QString::fromUtf8(sqlite3_errmsg(h));
+}
+
+// Reads the rows straight from the SQLite library into the store: no variant per value.
+void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString, QVariant> &params,
+                bool emptyResult, TRowStore &store)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QString &sql = parsed.sql;
+    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) != SQLITE_OK) {
+        const QString why = sqliteError(h);
+        sqlite3_finalize(stmt);
+        throw TDbError(why);
+    }
+    struct TFinalize
+    {
+        sqlite3_stmt *s;
+        ~TFinalize() { sqlite3_finalize(s); }
+    } finalize{stmt};
+    if (!stmt)
+        throw TDbError(QStringLiteral("语句为空"));
+
+    for (int i = 0; i < parsed.paramNames.size(); ++i) {
+        const QString &name = parsed.paramNames.at(i);
+        const auto it = params.constFind(name.toLower());
+        if (it == params.constEnd())
+            throw TDbError(QStringLiteral("参数 :%1 没有赋值").arg(name));
+        const QVariant v = TSqlDialect::BindValue(it.value());
+        int rc;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                rc = sqlite3_bind_text16(stmt, i + 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw TDbError(sqliteError(h));
+    }
+
+    const int cols = sqlite3_column_count(stmt);
+    store.fields.resize(size_t(cols));
+    store.columns.resize(size_t(cols));
+    std::vector<TColumnBuilder> builders;
+    builders.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c) {
+        TFieldDef &f = store.fields[size_t(c)];
+        QString name = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(stmt, c)));
+        name.remove(QLatin1Char('"'));
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        f.name = dot < 0 ? name : name.mid(dot + 1);
+        const char *decl = sqlite3_column_decltype(stmt, c);
+        const QByteArray declType(decl ? decl : "");
+        f.kind = kindFromDeclType(declType);
+        f.memo = f.kind == TFieldKind::Text && memoFromDeclType(declType);
+        builders.emplace_back(store.columns[size_t(c)], f.kind);
+    }
+    if (!emptyResult) {
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                throw TDbError(sqliteError(h));
+            for (int c = 0; c < cols; ++c) {
+                TColumnBuilder &b = builders[size_t(c)];
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL:
+                    b.Null();
+                    break;
+                case SQLITE_INTEGER:
+                    b.Int(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    b.Real(sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_TEXT: {
+                    const auto *p = static_cast<const char16_t *>(sqlite3_column_text16(stmt, c));
+                    const int bytes = sqlite3_column_bytes16(stmt, c);
+                    b.Text(p ? p : u"", bytes / 2);
+                    break;
+                }
+                default: {
+                    const char *p = static_cast<const char *>(sqlite3_column_blob(stmt, c));
+                    const int bytes = sqlite3_column_bytes(stmt, c);
+                    b.Variant(QByteArray(p, bytes));
+                    break;
+                }
+                }
+            }
+            ++store.rowCount;
+        }
+    }
+    for (TColumnBuilder &b : builders)
+        b.Finish();
+}
+
+// Any other engine: through the driver's query.
+void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVariant> &params, bool emptyResult,
+               TRowStore &store)
+{
+    QSqlDatabase db = cnn.Database();
+    QSqlQuery query(db);
+    RunStatement(cnn, query, sql, params);
+    const QSqlRecord rec = query.record();
+    const int cols = rec.count();
+    store.fields.resize(size_t(cols));
+    store.columns.resize(size_t(cols));
+    std::vector<TColumnBuilder> builders;
+    builders.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c) {
+        TFieldDef &f = store.fields[size_t(c)];
+        const QSqlField field = rec.field(c);
+        f.name = rec.fieldName(c);
+        f.kind = kindFromMetaType(field.metaType().id());
+        if (f.kind == TFieldKind::Float && cnn.Dialect().IsPostgres()) {
+            // numeric columns are the money columns
+            if (field.precision() > 0 && field.precision() != 53)
+                f.kind = TFieldKind::Currency;
+        }
+        f.memo = f.kind == TFieldKind::Text && field.length() < 0;
+        builders.emplace_back(store.columns[size_t(c)], f.kind);
+    }
+    if (!emptyResult) {
+        while (query.next()) {
+            for (int c = 0; c < cols; ++c)
+                builders[size_t(c)].Variant(query.value(c));
+            ++store.rowCount;
+        }
+        if (query.lastError().isValid())
+            throw TDbError(query.lastError().text());
+    }
+    for (TColumnBuilder &b : builders)
+        b.Finish();
+}
+
+} // namespace
+
+void LoadRows(TConnection &cnn, const QString &sql, const QHash<QString, QVariant> &params, bool emptyResult,
+              TRowStore &store)
+{
+    QSqlDatabase db = cnn.Database();
+    sqlite3 *h = cnn.Dialect().Engine() == TEngine::Sqlite ? sqliteHandle(db) : nullptr;
+    if (h) {
+        cnn.BeforeStatement();
+        loadSqlite(h, ParseParameters(cnn.Dialect().Translate(sql)), params, emptyResult, store);
+    } else {
+        loadQuery(cnn, sql, params, emptyResult, store);
+    }
+}
+// ---------------------------------------------------------------------------------------------
+
+void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
+                  const QHash<QString, QVariant> &params)
+{
+    cnn.BeforeStatement();
+    const TParsedStatement parsed = ParseParameters(cnn.Dialect().Translate(sql));
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (parsed.paramNames.isEmpty()) {
+        if (!query.exec(parsed.sql))
+            throw TDbError(query.lastError().text());
+        return;
+    }
+    if (!query.prepare(parsed.sql))
+        throw TDbError(query.lastError().text());
+    for (const QString &name : parsed.paramNames) {
+        const auto it = params.constFind(name.toLower());
+        if (it == params.constEnd())
+            throw TDbError(QStringLiteral("参数 :%1 没有赋值").arg(name));
+        query.addBindValue(TSqlDialect::BindValue(it.value()));
+    }
+    if (!query.exec())
+        throw TDbError(query.lastError().text());
+}
