@@ -95,7 +95,13 @@ void parseCommandLine(QCommandLineParser &parser, const TOptions &o, const QCore
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({o.create, o.demo, o.server, o.config});
-    parser.process(app);
+    // With --server the database to create is the server's: --create-database may stand alone.
+    QStringList args = app.arguments();
+    for (qsizetype i = 0; i < args.size(); ++i)
+        if (args.at(i) == QLatin1String("--create-database")
+            && (i + 1 == args.size() || args.at(i + 1).startsWith(QLatin1String("--"))))
+            args.insert(i + 1, QString());
+    parser.process(args);
 }
 
 } // namespace
@@ -123,6 +129,23 @@ int RunCommandLine(QCoreApplication &app)
     }
     QString error;
     const QString dir = parser.value(o.create);
+    if (parser.isSet(o.server)) {
+        if (!dir.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("使用 --server 时 --create-database 后面不要写目录：数据库建在服务器上。")));
+            return 1;
+        }
+        const TConnSpec target = TConnSpec::FromServerString(parser.value(o.server), &error);
+        if (!error.isEmpty() || !CreateServerDatabase(target, parser.isSet(o.demo), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("建立数据库失败：") + error));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(QStringLiteral("已在服务器上建立数据库 ") + target.Describe()));
+        return 0;
+    }
+    if (dir.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("请在 --create-database 后面写上新数据库所在的目录。")));
+        return 1;
+    }
     if (!CreateDatabaseFile(dir, parser.isSet(o.demo), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("建立数据库失败：") + error));
         return 1;

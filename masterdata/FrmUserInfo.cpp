@@ -207,7 +207,7 @@ bool TFrmUserInfo::BitBtn2Click()
     // Values go in as parameters: an apostrophe in a name is just a character.
     QryTable->Close();
     // The table has one row: the statement has no condition.
-    QryTable->SetSQL(m_fields.UpdateSql(QString()));
+    QryTable->SetSQL(m_fields.UpdateSql({}));
     m_fields.Bind(QryTable);
     try {
         QryTable->ExecSQL();

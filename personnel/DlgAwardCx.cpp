@@ -1,5 +1,7 @@
 #include "personnel/DlgAwardCx.h"
 
+#include "storage/Criteria.h"
+
 #include "widgets/DateCheckEdit.h"
 
 #include <QComboBox>
@@ -19,8 +21,12 @@ TDlgAwardCx::TDlgAwardCx(QWidget *parent)
 
 QString TDlgAwardCx::Statement() const
 {
-    return QStringLiteral("select * from Awardrec where f_department like '") + t(cbbdepartment)
-        + QStringLiteral("%' And f_dsr like '") + t(cbbDsr) + QStringLiteral("%' And f_zw like '") + t(cbbZw)
-        + QStringLiteral("%' And f_fzr like '") + t(cbbFzr) + QStringLiteral("%' And f_aWardLx like '") + t(cbbAwardLx)
-        + QStringLiteral("%' ") + dayPiece(dtpDate, QStringLiteral("F_Date"));
+    TCriteria c;
+    c.Prefix(QStringLiteral("f_department"), cbbdepartment->currentText())
+        .Prefix(QStringLiteral("f_dsr"), cbbDsr->currentText())
+        .Prefix(QStringLiteral("f_zw"), cbbZw->currentText())
+        .Prefix(QStringLiteral("f_fzr"), cbbFzr->currentText())
+        .Prefix(QStringLiteral("f_aWardLx"), cbbAwardLx->currentText())
+        .Raw(dayCondition(dtpDate, QStringLiteral("F_Date")));
+    return selectWhere(QStringLiteral("Awardrec"), c);
 }

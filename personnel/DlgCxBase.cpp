@@ -1,5 +1,7 @@
 #include "personnel/DlgCxBase.h"
 
+#include "storage/Criteria.h"
+
 #include "data/DataDm.h"
 #include "storage/SqlDialect.h"
 #include "widgets/Caption.h"
@@ -140,24 +142,14 @@ QString TDlgCxBase::hashDate(const QDate &date, const QString &format)
     return QLatin1Char('#') + date.toString(format) + QLatin1Char('#');
 }
 
-QString TDlgCxBase::dayPiece(const TDateCheckEdit *picker, const QString &column)
+QString TDlgCxBase::dayCondition(const TDateCheckEdit *picker, const QString &column)
 {
     if (!picker->Checked())
         return {};
-    return QStringLiteral("And (") + column + QStringLiteral(" = ") + hashDate(picker->Date()) + QStringLiteral(") ");
+    return QStringLiteral("(") + column + QStringLiteral(" = ") + hashDate(picker->Date()) + QStringLiteral(")");
 }
 
-QString TDlgCxBase::t(const QString &text)
+QString TDlgCxBase::selectWhere(const QString &table, const TCriteria &criteria)
 {
-    return SqlText(text);
-}
-
-QString TDlgCxBase::t(const QLineEdit *edit)
-{
-    return SqlText(edit->text());
-}
-
-QString TDlgCxBase::t(const QComboBox *combo)
-{
-    return SqlText(combo->currentText());
+    return QStringLiteral("select * from ") + table + criteria.Where() + QLatin1Char(' ');
 }

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class TCriteria;
 class TDateCheckEdit;
 
 // The shape every query dialog shares: caption "查询对话框", a large bold heading, a panel of
@@ -39,14 +40,12 @@ protected:
 
     // A date between '#' signs, as the statements write it.
     static QString hashDate(const QDate &date, const QString &format = QStringLiteral("yyyy-MM-dd"));
-    // "And (column = #yyyy-mm-dd#) " when the picker is checked, else nothing.
-    static QString dayPiece(const TDateCheckEdit *picker, const QString &column);
+    // "(column = #yyyy-mm-dd#)" when the picker is checked, else nothing.
+    static QString dayCondition(const TDateCheckEdit *picker, const QString &column);
+    // "select * from <table> where … " (no where without conditions), ready for an ordering.
+    static QString selectWhere(const QString &table, const TCriteria &criteria);
     // The list of the person combos.
     static QString employeeNames() { return QStringLiteral("select f_name from employee"); }
-    // Typed text for the inside of a literal: as typed, apostrophes doubled.
-    static QString t(const QString &text);
-    static QString t(const QLineEdit *edit);
-    static QString t(const QComboBox *combo);
 
     void showEvent(QShowEvent *event) override;
 

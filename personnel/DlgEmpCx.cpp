@@ -1,5 +1,7 @@
 #include "personnel/DlgEmpCx.h"
 
+#include "storage/Criteria.h"
+
 #include "widgets/DateCheckEdit.h"
 
 #include <QCheckBox>
@@ -62,36 +64,38 @@ void TDlgEmpCx::CheckBox3Click()
 
 QString TDlgEmpCx::Statement() const
 {
-    QString s = QStringLiteral("select * from employee where f_code Like '") + t(edtCode) + QStringLiteral("%' ");
-    s += QStringLiteral("And f_Name like '%") + t(edtName) + QStringLiteral("%' And f_bm like '") + t(cbbDept)
-        + QStringLiteral("%' And f_phone like '") + t(edtPhone) + QStringLiteral("%' And f_educate like '")
-        + t(cbbeducation) + QStringLiteral("%' And f_zw like '") + t(cbbZw) + QStringLiteral("%' And f_Foreign like '")
-        + t(cbbForeign) + QStringLiteral("%' And f_Grade like '") + t(cbbGrade) + QStringLiteral("%' And f_rsbz like '%")
-        + t(cbbrsbz) + QStringLiteral("%' And f_Context Like '%") + t(cbbContext)
-        + QStringLiteral("%' And f_degree like '") + t(cbbDeGree) + QStringLiteral("%' And f_folk like '") + t(cbbFolk)
-        + QStringLiteral("%' ");
+    TCriteria c;
+    c.Prefix(QStringLiteral("f_code"), edtCode->text())
+        .Contains(QStringLiteral("f_Name"), edtName->text())
+        .Prefix(QStringLiteral("f_bm"), cbbDept->currentText())
+        .Prefix(QStringLiteral("f_phone"), edtPhone->text())
+        .Prefix(QStringLiteral("f_educate"), cbbeducation->currentText())
+        .Prefix(QStringLiteral("f_zw"), cbbZw->currentText())
+        .Prefix(QStringLiteral("f_Foreign"), cbbForeign->currentText())
+        .Prefix(QStringLiteral("f_Grade"), cbbGrade->currentText())
+        .Contains(QStringLiteral("f_rsbz"), cbbrsbz->currentText())
+        .Contains(QStringLiteral("f_Context"), cbbContext->currentText())
+        .Prefix(QStringLiteral("f_degree"), cbbDeGree->currentText())
+        .Prefix(QStringLiteral("f_folk"), cbbFolk->currentText());
     if (CheckBox3->isChecked())
-        s += QStringLiteral("And Month(f_birthday) = ") + QString::number(rceYf->value()) + QStringLiteral(" ");
+        c.Raw(QStringLiteral("Month(f_birthday) = %1").arg(rceYf->value()));
     if (!cbbSex->currentText().trimmed().isEmpty()) {
         const bool male = cbbSex->currentIndex() == 0 && cbbSex->currentText() == cbbSex->itemText(0);
-        s += male ? QStringLiteral("And F_Sex = true ") : QStringLiteral("And F_Sex = false ");
+        c.Raw(male ? QStringLiteral("F_Sex = true") : QStringLiteral("F_Sex = false"));
     }
-    s += CheckBox1->isChecked() ? QStringLiteral("And F_flag = true ") : QStringLiteral("And F_flag = false ");
+    c.Raw(CheckBox1->isChecked() ? QStringLiteral("F_flag = true") : QStringLiteral("F_flag = false"));
     if (CheckBox2->isChecked())
-        s += QStringLiteral("And F_ifChild = true ");
+        c.Raw(QStringLiteral("F_ifChild = true"));
     if (cbMarryIF->isChecked())
-        s += QStringLiteral("And F_MarryIf = true ");
+        c.Raw(QStringLiteral("F_MarryIf = true"));
     // A month: from its first day to the first day of the next month, both included.
-    auto month = [&s](const TDateCheckEdit *picker, const QString &column) {
+    for (auto [picker, column] : {std::pair{dtpBegDate, "F_BegDate"}, {dtpEndDate, "F_EndDate"}, {dtpzzdate, "F_zzDate"}}) {
         if (!picker->Checked())
-            return;
+            continue;
         const QDate d = picker->Date();
-        s += QStringLiteral("And (") + column + QStringLiteral(" >= ") + hashDate(d, QStringLiteral("yyyy-MM-01"))
-            + QStringLiteral(" And ") + column + QStringLiteral(" <= ") + hashDate(d.addMonths(1), QStringLiteral("yyyy-MM"))
-            + QStringLiteral(") ");
-    };
-    month(dtpBegDate, QStringLiteral("F_BegDate"));
-    month(dtpEndDate, QStringLiteral("F_EndDate"));
-    month(dtpzzdate, QStringLiteral("F_zzDate"));
-    return s;
+        c.Raw(QStringLiteral("(%1 >= %2 And %1 <= %3)")
+                  .arg(QLatin1String(column), hashDate(d, QStringLiteral("yyyy-MM-01")),
+                       hashDate(d.addMonths(1), QStringLiteral("yyyy-MM"))));
+    }
+    return selectWhere(QStringLiteral("employee"), c);
 }

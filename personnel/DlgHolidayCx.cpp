@@ -1,5 +1,7 @@
 #include "personnel/DlgHolidayCx.h"
 
+#include "storage/Criteria.h"
+
 #include "widgets/DateCheckEdit.h"
 
 #include <QCheckBox>
@@ -20,10 +22,13 @@ TDlgHolidayCx::TDlgHolidayCx(QWidget *parent)
 
 QString TDlgHolidayCx::Statement() const
 {
-    QString s = QStringLiteral("select * from Holiday where f_dsr like '") + t(cbbDsr) + QStringLiteral("%' And f_fzr like '")
-        + t(cbbFzr) + QStringLiteral("%' And f_topic Like '") + t(cbbtopic) + QStringLiteral("%' And f_department like '")
-        + t(cbbDeptment) + QStringLiteral("%' ");
+    TCriteria c;
+    c.Prefix(QStringLiteral("f_dsr"), cbbDsr->currentText())
+        .Prefix(QStringLiteral("f_fzr"), cbbFzr->currentText())
+        .Prefix(QStringLiteral("f_topic"), cbbtopic->currentText())
+        .Prefix(QStringLiteral("f_department"), cbbDeptment->currentText());
     if (CheckBox1->isChecked())
-        s += QStringLiteral("And F_flag = true ");
-    return s + dayPiece(dtpDate, QStringLiteral("F_Date"));
+        c.Raw(QStringLiteral("F_flag = true"));
+    c.Raw(dayCondition(dtpDate, QStringLiteral("F_Date")));
+    return selectWhere(QStringLiteral("Holiday"), c);
 }

@@ -1,5 +1,7 @@
 #include "personnel/DlgKhCx.h"
 
+#include "storage/Criteria.h"
+
 #include "widgets/DateCheckEdit.h"
 
 #include <QComboBox>
@@ -28,17 +30,20 @@ void TDlgKhCx::cbbTypeChange()
 
 QString TDlgKhCx::Statement() const
 {
-    QString s = QStringLiteral("select * from Khrec where f_department like '") + t(cbbDepartMent)
-        + QStringLiteral("%' And f_dsr like '") + t(cbbDsr) + QStringLiteral("%' And f_zw Like '") + t(cbbZw)
-        + QStringLiteral("%' And f_fzr like '") + t(cbbFzr) + QStringLiteral("%' And f_type Like '") + t(cbbType)
-        + QStringLiteral("%' And f_grade like '") + t(cbbgrade) + QStringLiteral("%' ");
+    TCriteria c;
+    c.Prefix(QStringLiteral("f_department"), cbbDepartMent->currentText())
+        .Prefix(QStringLiteral("f_dsr"), cbbDsr->currentText())
+        .Prefix(QStringLiteral("f_zw"), cbbZw->currentText())
+        .Prefix(QStringLiteral("f_fzr"), cbbFzr->currentText())
+        .Prefix(QStringLiteral("f_type"), cbbType->currentText())
+        .Prefix(QStringLiteral("f_grade"), cbbgrade->currentText());
     if (dtpbegDate->Checked()) {
         const QDate d = dtpbegDate->Date();
         if (cbbType->currentText().trimmed() == QStringLiteral("年度考核"))
-            s += QStringLiteral("and year(f_begdate) = ") + QString::number(d.year()) + QStringLiteral(" ");
+            c.Raw(QStringLiteral("year(f_begdate) = %1").arg(d.year()));
         else
-            s += QStringLiteral("and (year(f_begdate) = ") + QString::number(d.year()) + QStringLiteral(" ")
-                + QStringLiteral("and month(f_begdate) = ") + QString::number(d.month()) + QStringLiteral(") ");
+            c.Raw(QStringLiteral("(year(f_begdate) = %1 and month(f_begdate) = %2)").arg(d.year()).arg(d.month()));
     }
-    return s + dayPiece(dtpDate, QStringLiteral("F_Date"));
+    c.Raw(dayCondition(dtpDate, QStringLiteral("F_Date")));
+    return selectWhere(QStringLiteral("Khrec"), c);
 }

@@ -1,5 +1,7 @@
 #include "personnel/DlgPxCx.h"
 
+#include "storage/Criteria.h"
+
 #include "widgets/DateCheckEdit.h"
 
 #include <QComboBox>
@@ -26,18 +28,21 @@ TDlgPxCx::TDlgPxCx(QWidget *parent)
 
 QString TDlgPxCx::Statement() const
 {
-    const QString dsr = t(edtdsr);
-    const QString qxr = t(edtQxr);
-    QString s = QStringLiteral("select * from pxrec where f_code Like '") + t(edtcode) + QStringLiteral("%' ")
-        + QStringLiteral("And f_Name like '%") + t(edtname) + QStringLiteral("%' And f_department like '") + t(cbbDepartMent)
-        + QStringLiteral("%' And f_type like '") + t(cbbType) + QStringLiteral("%' And ((f_dsr like '") + dsr
-        + QStringLiteral("%')Or(f_dsr like '%,") + dsr + QStringLiteral("%')Or(f_dsr like '%，") + dsr
-        + QStringLiteral("%'))And((f_Qxr like '") + qxr + QStringLiteral("%')Or(f_Qxr like '%,") + qxr
-        + QStringLiteral("%')Or(f_Qxr like '%，") + qxr + QStringLiteral("%')) And f_fzr like '") + t(cbbFzr)
-        + QStringLiteral("%' And f_achieve like '") + t(cbbachieve) + QStringLiteral("%' And f_time like '") + t(edtTime)
-        + QStringLiteral("%' And f_address like '%") + t(edtAddress) + QStringLiteral("%' ");
-    s += dayPiece(dtpBegDate, QStringLiteral("F_BegDate"));
-    s += dayPiece(dtpEndDate, QStringLiteral("F_EndDate"));
-    s += dayPiece(dtpDate, QStringLiteral("F_Date"));
-    return s;
+    // Participants and absentees are lists of names separated by "," or "，".
+    const QStringList separators{QStringLiteral(","), QStringLiteral("，")};
+    TCriteria c;
+    c.Prefix(QStringLiteral("f_code"), edtcode->text())
+        .Contains(QStringLiteral("f_Name"), edtname->text())
+        .Prefix(QStringLiteral("f_department"), cbbDepartMent->currentText())
+        .Prefix(QStringLiteral("f_type"), cbbType->currentText())
+        .MemberPrefix(QStringLiteral("f_dsr"), edtdsr->text(), separators)
+        .MemberPrefix(QStringLiteral("f_Qxr"), edtQxr->text(), separators)
+        .Prefix(QStringLiteral("f_fzr"), cbbFzr->currentText())
+        .Prefix(QStringLiteral("f_achieve"), cbbachieve->currentText())
+        .Prefix(QStringLiteral("f_time"), edtTime->text())
+        .Contains(QStringLiteral("f_address"), edtAddress->text())
+        .Raw(dayCondition(dtpBegDate, QStringLiteral("F_BegDate")))
+        .Raw(dayCondition(dtpEndDate, QStringLiteral("F_EndDate")))
+        .Raw(dayCondition(dtpDate, QStringLiteral("F_Date")));
+    return selectWhere(QStringLiteral("pxrec"), c);
 }

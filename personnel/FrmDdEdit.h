@@ -36,5 +36,5 @@ protected:
     QComboBox *departmentCombo() const override { return cbbOldDept; }
     QComboBox *personCombo() const override { return cbbDsr; }
     QWidget *firstField() const override;
-    void afterWrite() override;
+    bool writeRecord(const TRecordSave &record) override;
 };

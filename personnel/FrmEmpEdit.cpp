@@ -1,6 +1,7 @@
 #include "personnel/FrmEmpEdit.h"
 
 #include "data/DataDm.h"
+#include "rules/EmployeeRules.h"
 #include "storage/DbError.h"
 #include "widgets/Desktop.h"
 #include "widgets/ShowMsg.h"
@@ -223,7 +224,7 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
 
     // The columns of Employee; longer texts are cut to the column's size when saved.
     fields()
-        .Text(edtCode, QStringLiteral("F_Code"), 50, true)
+        .Text(edtCode, QStringLiteral("F_Code"), 50, true).Param(QStringLiteral("code"))
         .Text(edtName, QStringLiteral("F_Name"), 50, true)
         .Text(cbbDept, QStringLiteral("F_Bm"), 50, true)
         .Choice(cbbSex, QStringLiteral("F_Sex"))
@@ -383,40 +384,68 @@ void TFrmEmpEdit::N1Click()
     clearPicture();
 }
 
+QString TFrmEmpEdit::freePhotoName(const QString &folder, const QString &fileName)
+{
+    const QFileInfo info(fileName.isEmpty() ? QStringLiteral("photo") : fileName);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QDir dir(folder);
+    QString candidate = dir.absoluteFilePath(base + suffix);
+    // Another employee's photo of the same name stays his: this one gets a name of its own.
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = dir.absoluteFilePath(QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix));
+    return candidate;
+}
+
 void TFrmEmpEdit::storePhoto(const QString &target) const
 {
-    if (QFileInfo::exists(target))
-        return;   // a photo of that name is kept as it is
-    const QString source = QFileInfo(m_photoPath).absoluteFilePath();
-    if (QFileInfo::exists(source)) {
-        if (!QFile::copy(source, target))
-            throw TDbError(QStringLiteral("照片复制失败：") + target);
-        return;
-    }
-    // The file is gone since it was chosen: the picture on the form is written in its place.
-    if (m_picture.isNull())
-        return;
-    if (!m_picture.save(target))
+    // Written beside its place first and renamed into it, so that no half-written photo is ever
+    // found under the name.
+    QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.photo-XXXXXX"));
+    if (!temp.open())
         throw TDbError(QStringLiteral("照片保存失败：") + target);
+    const QString source = QFileInfo(m_photoPath).absoluteFilePath();
+    QFile in(source);
+    if (in.open(QIODevice::ReadOnly)) {
+        if (temp.write(in.readAll()) < 0)
+            throw TDbError(QStringLiteral("照片复制失败：") + target);
+    } else if (m_picture.isNull() || !m_picture.save(&temp, QFileInfo(target).suffix().toLatin1().constData())) {
+        // The file is gone since it was chosen: the picture on the form is written in its place.
+        throw TDbError(QStringLiteral("照片保存失败：") + target);
+    }
+    if (!temp.flush())
+        throw TDbError(QStringLiteral("照片保存失败：") + target);
+    temp.close();
+    if (!temp.rename(target))
+        throw TDbError(QStringLiteral("照片保存失败：") + target);
+    temp.setAutoRemove(false);
 }
 
 bool TFrmEmpEdit::btnAddClick()
 {
-    if (edtCode->text().isEmpty()) {
+    // A number of blanks is no number.
+    if (edtCode->text().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("员工编号不能为空！"), 1);
         edtCode->setFocus(Qt::OtherFocusReason);
         return false;
     }
     fitTexts();
     const bool modify = EditMode() == TEditMode::Modify;
+    const int editedId = modify ? QryTable->FieldValue(QStringLiteral("F_ID")).toInt() : 0;
+    const QString oldName = modify ? QryTable->AsString(QStringLiteral("F_Name")) : QString();
+    const QString newName = edtName->text().trimmed();
+    bool carryRecords = true;
     try {
-        const int editedId = modify ? QryTable->FieldValue(QStringLiteral("F_ID")).toInt() : 0;
-        const int found = dmData->GetFieldInt(QStringLiteral("Select F_ID From Employee Where F_Code = ")
-                                              + QuotedStr(m_typedCode) + QStringLiteral(" "));
-        if (found > 0 && (!modify || found != editedId)) {
-            ShowMsg(QStringLiteral("员工编号重复，请重新输入！"), 0);
-            edtCode->setFocus(Qt::OtherFocusReason);
-            return false;
+        // Records find their employee by name: a second employee of a name makes them ambiguous.
+        if (!newName.isEmpty() && newName != oldName && EmployeesNamed(dmData->adoCnn, newName, editedId) > 0)
+            ShowMsg(QStringLiteral("已有员工叫“%1”。日常记录按姓名归属，同名员工的记录将无法分辨。").arg(newName), 2);
+        if (modify && newName != oldName && !oldName.trimmed().isEmpty()
+            && EmployeesNamed(dmData->adoCnn, oldName, editedId) > 0) {
+            carryRecords = ShowMsg(QStringLiteral("还有其他员工也叫“%1”，姓名为“%1”的日常记录无法分辨属于谁。\n"
+                                                  "确定：这些记录一并改为“%2”；取消：记录保留原姓名。")
+                                       .arg(oldName, newName),
+                                   1)
+                == 1;
         }
     } catch (const TDbError &) {
         saveFailed();
@@ -425,36 +454,50 @@ bool TFrmEmpEdit::btnAddClick()
 
     const QString code = edtCode->text().trimmed();
     bool written = false;
+    bool duplicate = false;
     QString storedPhoto;
+    QString placedPhoto;   // a photo file this save put into the folder
     {
         TBusyCursor busy;
         try {
-            TTransaction trans(dmData->adoCnn);
+            TEmployeeSave save;
+            save.id = editedId;
+            save.carryRecords = carryRecords;
+            const QString keptPhoto = modify ? QryTable->AsString(QStringLiteral("F_PhotoPath")) : QString();
             if (!m_photoPath.trimmed().isEmpty()) {
-                const QString folder = PhotoFolder();
-                if (folder.isEmpty())
-                    throw TDbError(QStringLiteral("照片目录无法建立"));
-                storedPhoto = QDir(folder).absoluteFilePath(fileNamePart(m_photoPath));
+                if (modify && m_photoPath == keptPhoto && QFileInfo::exists(keptPhoto)) {
+                    storedPhoto = keptPhoto;   // his own copy: kept as it is
+                } else {
+                    const QString folder = PhotoFolder();
+                    if (folder.isEmpty())
+                        throw TDbError(QStringLiteral("照片目录无法建立"));
+                    storedPhoto = freePhotoName(folder, fileNamePart(m_photoPath));
+                    save.beforeCommit = [this, &storedPhoto, &placedPhoto] {
+                        storePhoto(storedPhoto);
+                        placedPhoto = storedPhoto;
+                    };
+                }
             }
-            TRecordSet *q = dmData->QryPub;
-            q->Close();
-            q->ClearParams();
             if (modify) {
-                q->SetSQL(fields().UpdateSql());
-                q->SetParam(QStringLiteral("F_ID"), QryTable->FieldValue(QStringLiteral("F_ID")).toInt());
+                save.sql = fields().UpdateSql();
             } else {
-                q->SetSQL(fields().InsertSql());
+                save.sql = fields().InsertSql();
             }
             m_storedPhoto = storedPhoto;
-            fields().Bind(q);
-            q->ExecSQL();
-            if (!storedPhoto.isEmpty())
-                storePhoto(storedPhoto);
-            trans.Commit();
-            written = true;
+            save.params = fields().Params();
+            const TEmployeeSaveResult result = SaveEmployee(dmData->adoCnn, save);
+            duplicate = result.duplicateCode;
+            written = !duplicate;
         } catch (const TDbError &) {
-            // rolled back when the transaction left its scope
+            // rolled back; a photo placed for this save goes again
+            if (!placedPhoto.isEmpty())
+                QFile::remove(placedPhoto);
         }
+    }
+    if (duplicate) {
+        ShowMsg(QStringLiteral("员工编号重复，请重新输入！"), 0);
+        edtCode->setFocus(Qt::OtherFocusReason);
+        return false;
     }
     if (!written) {
         saveFailed();

@@ -107,8 +107,10 @@ private:
     void edtCodeChange(const QString &text);
     bool loadPicture(const QString &path);
     void clearPicture();
-    // Copies the photo to its place in the folder unless a file of that name is there.
+    // Writes the photo to the target (a free name in the folder) through a temporary file.
     void storePhoto(const QString &target) const;
+    // The file name in the folder, or the first free "name_2", "name_3" … beside it.
+    static QString freePhotoName(const QString &folder, const QString &fileName);
 
     QString m_photoPath;
     QString m_storedPhoto;   // what the save writes to F_PhotoPath

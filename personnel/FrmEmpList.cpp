@@ -1,7 +1,9 @@
 #include "personnel/FrmEmpList.h"
 
 #include "data/DataDm.h"
+#include "rules/EmployeeRules.h"
 #include "storage/DbError.h"
+#include "storage/Session.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
 #include "personnel/DlgAwardCx.h"
@@ -71,36 +73,22 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The employee's name removed from a participant list of names separated by "," or "，";
-// the others keep their order and separators.
-QString withoutParticipant(const QString &list, const QString &name, bool *found)
+// The permission code of a record page's view (奖惩记录 303 … 调动记录 307).
+QString recordLimit(int page)
 {
-    static const QRegularExpression sep(QStringLiteral("([,，])"));
-    QStringList names;
-    QStringList separators;
-    qsizetype start = 0;
-    QRegularExpressionMatchIterator it = sep.globalMatch(list);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        names << list.mid(start, m.capturedStart() - start);
-        separators << m.captured(1);
-        start = m.capturedEnd();
+    return QString::number(303 + page);
+}
+
+// The operator holds the permission (the system operator holds every one).
+bool operatorMay(const QString &code)
+{
+    if (CurrentOperatorCode.trimmed() == QLatin1String("000"))
+        return true;
+    try {
+        return dmData && dmData->HasLimit(code);
+    } catch (const TDbError &) {
+        return false;
     }
-    names << list.mid(start);
-    *found = false;
-    QString out;
-    bool first = true;
-    for (int i = 0; i < names.size(); ++i) {
-        if (names.at(i).trimmed() == name) {
-            *found = true;
-            continue;
-        }
-        if (!first)
-            out += separators.value(i - 1, QStringLiteral(","));
-        out += names.at(i);
-        first = false;
-    }
-    return out;
 }
 
 } // namespace
@@ -263,9 +251,15 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (TDBGridEh *g : grids())
-            if (now && (now == g || g->isAncestorOf(now)))
+            if (now && (now == g || g->isAncestorOf(now))) {
+                // Also after a change of operator: the permissions are read again.
                 m_lastFocusedGrid = g;
+                UpdateCommands();
+            }
     });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFrmEmpList::UpdateCommands);
+    connect(QryRec, &TRecordSet::OpenFailed, this, [] { ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, &TFrmEmpList::UpdateCommands);
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ftTree->setVisible(!ftTree->isVisible()); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmEmpList::BitBtn1Click);
@@ -316,10 +310,15 @@ void TFrmEmpList::closeEvent(QCloseEvent *event)
 void TFrmEmpList::FormShow()
 {
     const QList<TDBGridEh *> all = grids();
-    for (int i = 0; i < 3; ++i)
-        dmData->LoadGridLayout(all.at(i), QLatin1String(kEmployeeKeys[i]));
-    for (int i = 0; i < 5; ++i)
-        dmData->LoadGridLayout(all.at(i + 3), QLatin1String(kPages[i].key));
+    try {
+        for (int i = 0; i < 3; ++i)
+            dmData->LoadGridLayout(all.at(i), QLatin1String(kEmployeeKeys[i]));
+        for (int i = 0; i < 5; ++i)
+            dmData->LoadGridLayout(all.at(i + 3), QLatin1String(kPages[i].key));
+    } catch (const TDbError &) {
+        // The grids show every field under its own name.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
     for (int i = 0; i < 3; ++i)
         if (all.at(i)->ColumnCount() > 0)
             all.at(i)->SetSortMarker(0, TSortMarker::Ascending);
@@ -329,7 +328,11 @@ void TFrmEmpList::FormShow()
 
 void TFrmEmpList::LoadTree()
 {
-    ftTree->LoadTree(QStringLiteral("DepartMent"), QStringLiteral("部门分类"));
+    try {
+        ftTree->LoadTree(QStringLiteral("DepartMent"), QStringLiteral("部门分类"));
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
     ftTree->FullExpand();
 }
 
@@ -339,6 +342,7 @@ void TFrmEmpList::SetViewMode(int mode)
         return;
     m_viewMode = mode;
     const bool employees = mode <= 2;
+    m_lastFocusedGrid = nullptr;
     ftTree->setVisible(employees);
     PageControl2->setVisible(employees);
     PageControl1->setVisible(mode != 2);
@@ -349,12 +353,14 @@ void TFrmEmpList::SetViewMode(int mode)
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
         if (auto *split = qobject_cast<QSplitter *>(PageControl2->parentWidget()))
             split->setSizes({split->height() - 148, 148});
+        UpdateCommands();
         return;
     }
     const int page = mode - 3;
     for (int i = 0; i < 5; ++i)
         PageControl1->setTabVisible(i, i == page);
     PageControl1->setCurrentIndex(page);
+    UpdateCommands();
     QryRec->SetMasterSource(nullptr, QString(), QString());
     dmData->OpenSql(QStringLiteral("select * from ") + QLatin1String(kPages[page].table) + QStringLiteral(" Order by F_Code"),
                     QryRec);
@@ -391,6 +397,7 @@ void TFrmEmpList::openRecordPage()
 
 void TFrmEmpList::PageControl1Change()
 {
+    UpdateCommands();
     if (m_viewMode > 2)
         return;
     // A page statement needs the current employee: follow the employee rows again.
@@ -439,6 +446,21 @@ TDBGridEh *TFrmEmpList::CurrentListGrid(QString *heading) const
     return grids().at(m_viewMode);
 }
 
+bool TFrmEmpList::MayChange(const TDBGridEh *grid) const
+{
+    const int page = recordPageOf(grid);
+    if (page >= 0)
+        return operatorMay(recordLimit(page));
+    return operatorMay(QStringLiteral("301")) || operatorMay(QStringLiteral("302"));
+}
+
+void TFrmEmpList::UpdateCommands()
+{
+    const bool may = MayChange(ActiveGrid());
+    for (QAction *a : {mAdd, mMod, mDel})
+        a->setEnabled(may);
+}
+
 // The record form of a record page, created for one command.
 static std::unique_ptr<TRecordFormDaily> recordForm(int page, QWidget *parent)
 {
@@ -459,118 +481,124 @@ static std::unique_ptr<TRecordFormDaily> recordForm(int page, QWidget *parent)
 void TFrmEmpList::mAddClick()
 {
     TDBGridEh *grid = ActiveGrid();
-    const int page = recordPageOf(grid);
-    if (page < 0) {
-        TFrmEmpEdit form(this);
-        form.SetListRows(QryEmp);
-        form.EditRecord(TEditMode::Add);
+    UpdateCommands();
+    if (!MayChange(grid))
         return;
+    try {
+        const int page = recordPageOf(grid);
+        if (page < 0) {
+            TFrmEmpEdit form(this);
+            form.SetListRows(QryEmp);
+            form.EditRecord(TEditMode::Add);
+            return;
+        }
+        std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
+        form->SetListRows(QryRec);
+        const bool employee = QryEmp->Active() && !QryEmp->IsEmpty();
+        const QString code = form->EditRecord(TEditMode::Add, employee ? QryEmp->AsString(QStringLiteral("F_Bm")) : QString(),
+                                              employee ? QryEmp->AsString(QStringLiteral("F_Name")) : QString());
+        form.reset();
+        // A transfer changes the employee's department, position and pay.
+        if (page == 4 && !code.isEmpty())
+            reopenEmployees();
+    } catch (const TDbError &) {
+        // The database failed while a form was made or shown: the list stays as it is.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
     }
-    std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
-    form->SetListRows(QryRec);
-    const bool employee = QryEmp->Active() && !QryEmp->IsEmpty();
-    const QString code = form->EditRecord(TEditMode::Add, employee ? QryEmp->AsString(QStringLiteral("F_Bm")) : QString(),
-                                          employee ? QryEmp->AsString(QStringLiteral("F_Name")) : QString());
-    form.reset();
-    // A transfer changes the employee's department, position and pay.
-    if (page == 4 && !code.isEmpty())
-        reopenEmployees();
 }
 
 void TFrmEmpList::mModClick()
 {
     TDBGridEh *grid = ActiveGrid();
-    const int page = recordPageOf(grid);
-    if (page < 0) {
-        if (!QryEmp->Active() || QryEmp->IsEmpty()) {
-            ShowMsg(QStringLiteral("当前员工记录为空，不能修改！"), 0);
+    UpdateCommands();
+    if (!MayChange(grid))
+        return;
+    try {
+        const int page = recordPageOf(grid);
+        if (page < 0) {
+            if (!QryEmp->Active() || QryEmp->IsEmpty()) {
+                ShowMsg(QStringLiteral("当前员工记录为空，不能修改！"), 0);
+                return;
+            }
+            TFrmEmpEdit form(this);
+            form.SetListRows(QryEmp);
+            form.QryTable->Clone(*QryEmp);
+            form.edtCode->setText(QryEmp->AsString(QStringLiteral("F_Code")));
+            form.EditRecord(TEditMode::Modify);
             return;
         }
-        TFrmEmpEdit form(this);
-        form.SetListRows(QryEmp);
-        form.QryTable->Clone(*QryEmp);
-        form.edtCode->setText(QryEmp->AsString(QStringLiteral("F_Code")));
-        form.EditRecord(TEditMode::Modify);
-        return;
+        if (!QryRec->Active() || QryRec->IsEmpty()) {
+            ShowMsg(u(kPages[page].emptyText), 0);
+            return;
+        }
+        std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
+        form->SetListRows(QryRec);
+        form->QryTable->Clone(*QryRec);
+        form->edtCode->setText(QryRec->AsString(QStringLiteral("F_Code")));
+        const QString code = form->EditRecord(TEditMode::Modify);
+        form.reset();
+        if (page == 4 && !code.isEmpty())
+            reopenEmployees();
+    } catch (const TDbError &) {
+        // The database failed while a form was made or shown: the list stays as it is.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
     }
-    if (!QryRec->Active() || QryRec->IsEmpty()) {
-        ShowMsg(u(kPages[page].emptyText), 0);
-        return;
-    }
-    std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
-    form->SetListRows(QryRec);
-    form->QryTable->Clone(*QryRec);
-    form->edtCode->setText(QryRec->AsString(QStringLiteral("F_Code")));
-    const QString code = form->EditRecord(TEditMode::Modify);
-    form.reset();
-    if (page == 4 && !code.isEmpty())
-        reopenEmployees();
 }
 
 void TFrmEmpList::mDelClick()
 {
     TDBGridEh *grid = ActiveGrid();
-    const int page = recordPageOf(grid);
-    if (page < 0)
-        deleteEmployee();
-    else
-        deleteRecord(page);
+    UpdateCommands();
+    if (!MayChange(grid))
+        return;
+    try {
+        const int page = recordPageOf(grid);
+        if (page < 0)
+            deleteEmployee();
+        else
+            deleteRecord(page);
+    } catch (const TDbError &) {
+        // The database failed while a form was made or shown: the list stays as it is.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
 }
 
 void TFrmEmpList::deleteEmployee()
 {
     if (!QryEmp->Active() || QryEmp->IsEmpty())
         return;
-    const QString code = QryEmp->AsString(QStringLiteral("F_Code"));
+    const int id = QryEmp->FieldValue(QStringLiteral("F_ID")).toInt();
     const QString name = QryEmp->AsString(QStringLiteral("F_Name"));
-    if (ShowMsg(QStringLiteral("真的要删除当前员工") + name + QStringLiteral("及其日常记录吗？"), 1) != 1)
-        return;
+    TEmployeeDelete done;
     try {
-        TTransaction trans(dmData->adoCnn);
-        auto run = [](const QString &sql) {
-            dmData->QryPub->Close();
-            dmData->QryPub->SetSQL(sql);
-            dmData->QryPub->ExecSQL();
-        };
-        const QString who = QuotedStr(name);
-        run(QStringLiteral("delete from employee where F_code = ") + QuotedStr(code) + QStringLiteral(" "));
-        run(QStringLiteral("delete from AWardRec where F_Dsr = ") + who);
-        run(QStringLiteral("delete from Holiday where F_Dsr = ") + who);
-        // A training record of several participants stays for the others: only the name goes.
-        {
-            TRecordSet px(&dmData->adoCnn);
-            px.SetSQL(QStringLiteral("select F_ID, F_Dsr from PxRec where F_Dsr like ") + QuotedStr(QStringLiteral("%") + name + QStringLiteral("%")));
-            px.Open();
-            TRecordSet change(&dmData->adoCnn);
-            for (int r = 0; r < px.RecordCount(); ++r) {
-                bool found = false;
-                const QString rest = withoutParticipant(px.Value(r, 1).toString(), name, &found);
-                if (!found)
-                    continue;
-                if (rest.trimmed().isEmpty()) {
-                    change.SetSQL(QStringLiteral("delete from PxRec where F_ID = :ID"));
-                } else {
-                    change.SetSQL(QStringLiteral("update PxRec set F_Dsr = :Dsr where F_ID = :ID"));
-                    change.SetParam(QStringLiteral("Dsr"), rest);
-                }
-                change.SetParam(QStringLiteral("ID"), px.Value(r, 0));
-                change.ExecSQL();
-            }
-        }
-        run(QStringLiteral("delete from KhRec where F_Dsr = ") + who);
-        run(QStringLiteral("delete from DdRec where F_Dsr = ") + who);
-        run(QStringLiteral("delete from salaryD where F_EmpCode = ") + who);
-        run(QStringLiteral("delete from Compact where F_Dsr = ") + who);
-        QryEmp->Requery();
-        if (QryRec->Active())
-            QryRec->Requery();
-        trans.Commit();
+        // Records name their employee: with a namesake nobody can tell whose they are.
+        const int namesakes = name.trimmed().isEmpty() ? 0 : EmployeesNamed(dmData->adoCnn, name, id);
+        const QString question = namesakes > 0
+            ? QStringLiteral("另有%1名员工也叫“%2”，日常记录按姓名无法分辨属于谁，将全部保留。\n真的要删除当前员工%2吗？")
+                  .arg(namesakes)
+                  .arg(name)
+            : QStringLiteral("真的要删除当前员工") + name + QStringLiteral("及其日常记录吗？");
+        if (ShowMsg(question, 1) != 1)
+            return;
+        done = DeleteEmployee(dmData->adoCnn, id);
     } catch (const TDbError &) {
-        dmData->adoCnn.RollbackTrans();
         ShowMsg(QStringLiteral("操作失败，任务被取消！"), 3);
+        reopenEmployees();
+        return;
+    }
+    if (done.nameShared) {
+        const QString kept = DescribeCounts(done.records);
+        ShowMsg(QStringLiteral("员工%1的档案已删除。因为还有其他员工叫“%1”，").arg(name)
+                    + (kept.isEmpty() ? QStringLiteral("没有需要保留的日常记录。")
+                                      : QStringLiteral("姓名为“%1”的日常记录（%2）无法分辨归属，已全部保留。").arg(name, kept)),
+                0);
+    }
+    reopenEmployees();
+    if (QryRec->Active()) {
         try {
-            QryEmp->Requery();
+            QryRec->Requery();
         } catch (const TDbError &) {
+            ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
         }
     }
 }
@@ -613,46 +641,51 @@ void TFrmEmpList::QueryRecords()
 {
     if (m_viewMode == 7)
         return;
-    for (;;) {
-        QString text;
-        std::unique_ptr<TDlgCxBase> dialog;
-        switch (m_viewMode) {
-        case 1:
-        case 2:
-            dialog = std::make_unique<TDlgEmpCx>(this);
-            break;
-        case 3:
-            dialog = std::make_unique<TDlgAwardCx>(this);
-            break;
-        case 4:
-            dialog = std::make_unique<TDlgHolidayCx>(this);
-            break;
-        case 5:
-            dialog = std::make_unique<TDlgPxCx>(this);
-            break;
-        default:
-            dialog = std::make_unique<TDlgKhCx>(this);
-            break;
+    try {
+        for (;;) {
+            QString text;
+            std::unique_ptr<TDlgCxBase> dialog;
+            switch (m_viewMode) {
+            case 1:
+            case 2:
+                dialog = std::make_unique<TDlgEmpCx>(this);
+                break;
+            case 3:
+                dialog = std::make_unique<TDlgAwardCx>(this);
+                break;
+            case 4:
+                dialog = std::make_unique<TDlgHolidayCx>(this);
+                break;
+            case 5:
+                dialog = std::make_unique<TDlgPxCx>(this);
+                break;
+            default:
+                dialog = std::make_unique<TDlgKhCx>(this);
+                break;
+            }
+            dialog->BuildQuery(text);
+            dialog.reset();
+            if (text.trimmed().isEmpty())
+                return;
+            TRecordSet *rows = m_viewMode <= 2 ? QryEmp : QryRec;
+            QString order = QStringLiteral("order by f_department");
+            QString question = QStringLiteral("此记录不存在，需要查找其他记录吗？");
+            if (m_viewMode <= 2) {
+                order = QStringLiteral("Order by f_Code");
+                question = QStringLiteral("此客户不存在，需要查找其他客户吗？");
+            } else if (m_viewMode == 6) {
+                order = QStringLiteral(" order by f_department ASC,f_code ASC");
+            }
+            if (!dmData->OpenSql(text + order, rows))
+                return;
+            if (!rows->IsEmpty())
+                return;
+            if (ShowMsg(question, 1) != 1)
+                return;
         }
-        dialog->BuildQuery(text);
-        dialog.reset();
-        if (text.trimmed().isEmpty())
-            return;
-        TRecordSet *rows = m_viewMode <= 2 ? QryEmp : QryRec;
-        QString order = QStringLiteral("order by f_department");
-        QString question = QStringLiteral("此记录不存在，需要查找其他记录吗？");
-        if (m_viewMode <= 2) {
-            order = QStringLiteral("Order by f_Code");
-            question = QStringLiteral("此客户不存在，需要查找其他客户吗？");
-        } else if (m_viewMode == 6) {
-            order = QStringLiteral(" order by f_department ASC,f_code ASC");
-        }
-        if (!dmData->OpenSql(text + order, rows))
-            return;
-        if (!rows->IsEmpty())
-            return;
-        if (ShowMsg(question, 1) != 1)
-            return;
+    } catch (const TDbError &) {
+        // A dialog could not read its lists.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
     }
 }
 

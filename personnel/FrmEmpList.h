@@ -40,6 +40,11 @@ public:
     TDBGridEh *CurrentListGrid(QString *heading = nullptr) const;
     // The grid the pop-up commands act on: the focused one, else the current page's.
     TDBGridEh *ActiveGrid() const;
+    // Whether the logged-in operator may add, modify and delete on the grid: the employee
+    // grids need 301 or 302, a record page the permission of its own view (303–307).
+    bool MayChange(const TDBGridEh *grid) const;
+    // Enables 新增, 修改 and 删除 for the active grid as the operator's permissions allow.
+    void UpdateCommands();
 
     QToolButton *SpeedButton1 = nullptr;
     QLineEdit *Edit1 = nullptr;

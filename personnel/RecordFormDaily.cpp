@@ -131,6 +131,12 @@ void TRecordFormDaily::refillPersons(QComboBox *department, QComboBox *person)
     }
 }
 
+bool TRecordFormDaily::writeRecord(const TRecordSave &record)
+{
+    SaveRecordRow(dmData->adoCnn, record);
+    return true;
+}
+
 bool TRecordFormDaily::btnAddClick()
 {
     fitTexts();
@@ -156,22 +162,14 @@ bool TRecordFormDaily::btnAddClick()
     {
         TBusyCursor busy;
         try {
-            TTransaction trans(dmData->adoCnn);
-            TRecordSet *q = dmData->QryPub;
-            q->Close();
-            q->ClearParams();
-            q->SetSQL(modify ? fields().UpdateSql() : fields().InsertSql({QStringLiteral("F_Code")}));
-            if (modify)
-                q->SetParam(QStringLiteral("F_ID"), id);
-            else
-                q->SetParam(QStringLiteral("F_Code"), code);
-            fields().Bind(q);
-            q->ExecSQL();
-            afterWrite();
-            trans.Commit();
+            const QString sql = modify ? fields().UpdateSql()
+                                       : fields().InsertSql({{QStringLiteral("F_Code"), QStringLiteral("code")}});
+            const TRecordSave record{m_table, modify ? id : 0, code, sql, fields().Params()};
+            if (!writeRecord(record))
+                return false;
             written = true;
         } catch (const TDbError &) {
-            // rolled back when the transaction left its scope
+            // rolled back: nothing of the record was written
         }
     }
     if (!written) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "personnel/RecordForm.h"
+#include "rules/RecordRules.h"
 
 class QComboBox;
 class QGridLayout;
@@ -51,8 +52,9 @@ protected:
     virtual QWidget *firstField() const;
     // Loads the fields (not the record number) from QryTable's current row, or empties them.
     virtual void showFields(bool load);
-    // Runs inside the save's transaction after the insert or update.
-    virtual void afterWrite() {}
+    // Writes the record (in one transaction of its own); false when the member refused it and
+    // told the user why. Throws TDbError when the write failed.
+    virtual bool writeRecord(const TRecordSave &record);
 
     // The person list of a department combo's text: the employees of that department.
     void refillPersons(QComboBox *department, QComboBox *person);

@@ -145,6 +145,10 @@ bool TConnection::Open(QString *error)
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        // Backslashes in literals are plain characters, as on SQLite: apostrophe doubling is
+        // then the whole of the escaping.
+        if (!q.exec(QStringLiteral("SET standard_conforming_strings = on")))
+            return fail(QStringLiteral("无法设置数据库会话：") + q.lastError().text());
     }
     // The database must hold this program's tables.
     QStringList have;
@@ -183,6 +187,7 @@ QString AuditLogTableSql(TEngine engine)
 void TConnection::Close()
 {
     m_inTransaction = false;
+    m_depth = 0;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -203,8 +208,17 @@ QSqlDatabase TConnection::Database()
 void TConnection::BeginTrans()
 {
     QSqlDatabase db = Database();
+    if (m_inTransaction) {
+        // A transaction inside a running one is a savepoint of it: its commit keeps the work
+        // for the outer transaction, its rollback undoes only its own statements.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT hrm_nested_%1").arg(m_depth + 1)))
+            throw TDbError(q.lastError().text());
+        ++m_depth;
+        return;
+    }
     if (!db.transaction())
-        throw TDbError(db.lastError().text());
+        throw StatementError(db.lastError());
     m_inTransaction = true;
     m_statements = 0;
 }
@@ -223,17 +237,61 @@ void TConnection::BeforeStatement()
 void TConnection::CommitTrans()
 {
     QSqlDatabase db = Database();
+    if (m_depth > 0) {
+        QSqlQuery q(db);
+        const bool released = q.exec(QStringLiteral("RELEASE SAVEPOINT hrm_nested_%1").arg(m_depth));
+        if (!released) {
+            const QString why = q.lastError().text();
+            RollbackTrans();
+            throw TDbError(why);
+        }
+        --m_depth;
+        return;
+    }
     const bool ok = db.commit();
     m_inTransaction = false;
     if (!ok) {
-        const QString why = db.lastError().text();
+        const QSqlError why = db.lastError();
         db.rollback();
-        throw TDbError(why);
+        throw StatementError(why);
     }
+}
+
+QString TConnection::LostConnectionText()
+{
+    return QStringLiteral("数据连接出错，请检查。。。\n与数据库服务器的连接已中断，本次操作没有保存。"
+                          "连接恢复后再执行一次即可（程序会自动重新连接）。");
+}
+
+TDbError TConnection::StatementError(const QSqlError &error)
+{
+    if (m_spec.engine != TEngine::Postgres)
+        return TDbError(error.text());
+    // Ask the server: a connection that cannot run "select 1" is gone. Inside a failed
+    // transaction the server refuses everything until the rollback (SQLSTATE 25P02) but the
+    // connection itself is fine.
+    bool alive = Connected() && error.type() != QSqlError::ConnectionError;
+    if (alive) {
+        QSqlQuery probe(QSqlDatabase::database(m_name, false));
+        alive = probe.exec(QStringLiteral("select 1"))
+            || probe.lastError().nativeErrorCode() == QLatin1String("25P02");
+    }
+    if (alive)
+        return TDbError(error.text());
+    Close();
+    return TDbError(LostConnectionText());
 }
 
 void TConnection::RollbackTrans()
 {
+    if (m_depth > 0 && Connected()) {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT hrm_nested_%1").arg(m_depth));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT hrm_nested_%1").arg(m_depth));
+        --m_depth;
+        return;
+    }
+    m_depth = 0;
     m_inTransaction = false;
     if (Connected())
         QSqlDatabase::database(m_name, false).rollback();

@@ -2,7 +2,10 @@
 
 #include "storage/SqlDialect.h"
 
+#include "storage/DbError.h"
+
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // Where the database is: an SQLite file, or a database on a PostgreSQL server.
@@ -45,12 +48,21 @@ public:
     // The open database; opens it first when it is closed. Throws TDbError when that fails.
     QSqlDatabase Database();
 
+    // Inside a running transaction, BeginTrans sets a savepoint that CommitTrans releases and
+    // RollbackTrans rolls back to; the outer transaction goes on.
     void BeginTrans();         // throw TDbError on failure
     void CommitTrans();
     void RollbackTrans();      // never throws
     bool InTransaction() const { return m_inTransaction; }
 
     QString ConnectionName() const { return m_name; }
+
+    // The error to throw for a statement that failed. When the failure was a server connection
+    // that has gone (server restarted, network dropped), the connection is closed, so the next
+    // statement opens it again, and the message says so; the running transaction is gone.
+    TDbError StatementError(const QSqlError &error);
+    // Text of the message for a lost server connection.
+    static QString LostConnectionText();
 
     // Test seam: with FailStatement(n), the n-th statement (from 1) run inside a transaction
     // fails with a database error, once; 0 disarms. Every statement of the program passes
@@ -67,6 +79,7 @@ private:
     TConnSpec m_spec;
     TSqlDialect m_dialect;
     bool m_inTransaction = false;
+    int m_depth = 0;          // savepoints of transactions begun inside the running one
     int m_failAt = 0;
     int m_statements = 0;
 };

@@ -45,6 +45,20 @@ TCriteria &TCriteria::Contains(const QString &column, const QString &text, TNull
                           : like(column, QLatin1Char('%') + EscapeLike(text) + QLatin1Char('%'), nulls);
 }
 
+TCriteria &TCriteria::MemberPrefix(const QString &column, const QString &text, const QStringList &separators,
+                                   TNulls nulls)
+{
+    if (text.isEmpty())
+        return *this;
+    const QString col = columnOf(column, nulls);
+    const QString escaped = EscapeLike(text) + QLatin1Char('%');
+    QStringList alternatives{QStringLiteral("%1 like %2 escape '\\'").arg(col, QuotedStr(escaped))};
+    for (const QString &sep : separators)
+        alternatives << QStringLiteral("%1 like %2 escape '\\'").arg(col, QuotedStr(QLatin1Char('%') + EscapeLike(sep) + escaped));
+    m_conditions << QLatin1Char('(') + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return *this;
+}
+
 TCriteria &TCriteria::Equals(const QString &column, const QString &text, TNulls nulls)
 {
     if (!text.isEmpty())

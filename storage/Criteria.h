@@ -18,6 +18,10 @@ public:
     TCriteria &Suffix(const QString &column, const QString &text, TNulls nulls = NullIsNull);
     TCriteria &Contains(const QString &column, const QString &text, TNulls nulls = NullIsNull);
     TCriteria &Equals(const QString &column, const QString &text, TNulls nulls = NullIsNull);
+    // One name of a list held in the column begins with the text: the list starts with it or
+    // it follows one of the separators.
+    TCriteria &MemberPrefix(const QString &column, const QString &text, const QStringList &separators,
+                            TNulls nulls = NullIsNull);
     // column in ('a','b',…); no condition for an empty list.
     TCriteria &InList(const QString &column, const QStringList &values);
     // Dates in the statements' date-literal form (#yyyy-MM-dd#); an invalid date adds nothing.

@@ -11,6 +11,13 @@ bool RunSqlScript(QSqlDatabase db, const QString &script, QString *error);
 // directories, on an open, empty database (SQLite or PostgreSQL), in one transaction.
 bool CreateDatabaseObjects(QSqlDatabase db, QString *error);
 
+struct TConnSpec;
+
+// Creates the tables, the rows a new database must hold and, with demo, the demonstration data
+// in a database on a PostgreSQL server, in one transaction. Refuses when the database already
+// holds this program's tables.
+bool CreateServerDatabase(const TConnSpec &spec, bool demo, QString *error);
+
 // Writes a new database file "Employees.mdb" into dir, refusing to overwrite an existing one;
 // with demo, demonstration data is added. The file appears only when complete.
 bool CreateDatabaseFile(const QString &dir, bool demo, QString *error);

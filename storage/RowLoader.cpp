@@ -485,7 +485,7 @@ void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVaria
             ++store.rowCount;
         }
         if (query.lastError().isValid())
-            throw TDbError(query.lastError().text());
+            throw cnn.StatementError(query.lastError());
     }
     for (TColumnBuilder &b : builders)
         b.Finish();
@@ -516,11 +516,11 @@ void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (parsed.paramNames.isEmpty()) {
         if (!query.exec(parsed.sql))
-            throw TDbError(query.lastError().text());
+            throw cnn.StatementError(query.lastError());
         return;
     }
     if (!query.prepare(parsed.sql))
-        throw TDbError(query.lastError().text());
+        throw cnn.StatementError(query.lastError());
     for (const QString &name : parsed.paramNames) {
         const auto it = params.constFind(name.toLower());
         if (it == params.constEnd())
@@ -528,5 +528,5 @@ void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
         query.addBindValue(TSqlDialect::BindValue(it.value()));
     }
     if (!query.exec())
-        throw TDbError(query.lastError().text());
+        throw cnn.StatementError(query.lastError());
 }

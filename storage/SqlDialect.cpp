@@ -148,7 +148,14 @@ QString TSqlDialect::Translate(const QString &sql) const
                         ++e;
                     }
                     QString pattern = sql.mid(k, e - k + 1);
-                    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+                    // A pattern with an escape clause of its own already says what its
+                    // backslashes mean.
+                    qsizetype after = e + 1;
+                    while (after < n && sql.at(after).isSpace())
+                        ++after;
+                    const bool ownEscape = sql.mid(after, 6).compare(QLatin1String("escape"), Qt::CaseInsensitive) == 0;
+                    if (!ownEscape)
+                        pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
                     out += sql.mid(j, k - j) + pattern;
                     i = e + 1;
                     continue;

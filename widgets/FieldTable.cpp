@@ -43,9 +43,9 @@ QString plainNumber(double value, int decimals)
     return t;
 }
 
-QString parameterOf(const QString &column)
+QString parameterOf(const QString &name)
 {
-    return QLatin1Char(':') + column;
+    return QLatin1Char(':') + name;
 }
 
 } // namespace
@@ -60,7 +60,13 @@ TFieldTable::TFieldTable(const QString &table)
 TFieldTable &TFieldTable::add(QWidget *control, const QString &column, TKind kind, int size, bool trimmed,
                               int decimals, bool equalIsEmpty)
 {
-    m_fields.append({control, column, kind, size, trimmed, decimals, equalIsEmpty, {}});
+    m_fields.append({control, column, column, kind, size, trimmed, decimals, equalIsEmpty, {}});
+    return *this;
+}
+
+TFieldTable &TFieldTable::Param(const QString &parameter)
+{
+    m_fields.last().parameter = parameter;
     return *this;
 }
 
@@ -214,29 +220,40 @@ QVariant TFieldTable::ValueOf(const TField &f)
 void TFieldTable::Bind(TRecordSet *statement) const
 {
     for (const TField &f : m_fields)
-        statement->SetParam(f.column, ValueOf(f));
+        statement->SetParam(f.parameter, ValueOf(f));
 }
 
-QString TFieldTable::InsertSql(const QStringList &extraColumns) const
+TParams TFieldTable::Params() const
 {
-    QStringList columns = extraColumns;
+    TParams params;
     for (const TField &f : m_fields)
+        params.insert(f.parameter, ValueOf(f));
+    return params;
+}
+
+QString TFieldTable::InsertSql(const QList<TKeyColumn> &extra) const
+{
+    QStringList columns, parameters;
+    for (const TKeyColumn &c : extra) {
+        columns << c.column;
+        parameters << parameterOf(c.parameter);
+    }
+    for (const TField &f : m_fields) {
         columns << f.column;
-    QStringList parameters;
-    for (const QString &c : std::as_const(columns))
-        parameters << parameterOf(c);
+        parameters << parameterOf(f.parameter);
+    }
     return QStringLiteral("Insert into %1(%2) Values(%3)")
         .arg(m_table, columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
 }
 
-QString TFieldTable::UpdateSql(const QString &keyColumn) const
+QString TFieldTable::UpdateSql(const TKeyColumn &key) const
 {
     QStringList sets;
     for (const TField &f : m_fields)
-        sets << f.column + QStringLiteral(" = ") + parameterOf(f.column);
+        sets << f.column + QStringLiteral(" = ") + parameterOf(f.parameter);
     QString sql = QStringLiteral("Update %1 Set %2").arg(m_table, sets.join(QLatin1Char(',')));
-    if (!keyColumn.isEmpty())
-        sql += QStringLiteral(" Where %1 = %2").arg(keyColumn, parameterOf(keyColumn));
+    if (!key.column.isEmpty())
+        sql += QStringLiteral(" Where %1 = %2").arg(key.column, parameterOf(key.parameter));
     return sql;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Statement.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,8 @@ class TRecordSet;
 // the form, binding the statement, the insert and update statements themselves and the length
 // check before a save all follow from the table.
 //
-// Every field's parameter is named after its column (":F_Name"); parameter names match without
-// regard to case.
+// A field's parameter is named after its column (":F_Name") unless Param gives it a name of its
+// own; parameter names match without regard to case.
 class TFieldTable
 {
 public:
@@ -41,12 +43,20 @@ public:
     {
         QWidget *control = nullptr;
         QString column;
+        QString parameter;          // without the colon
         TKind kind = TKind::Text;
         int size = 0;               // texts: characters the column holds, 0 for no limit
         bool trimmed = false;       // texts: written without leading and trailing blanks
         int decimals = 0;           // numbers
         bool equalIsEmpty = false;  // dates: the first real date counts as no date too
         std::function<QVariant()> value;
+    };
+
+    // A column the statement writes besides the fields, bound by the caller under `parameter`.
+    struct TKeyColumn
+    {
+        QString column;
+        QString parameter;
     };
 
     explicit TFieldTable(const QString &table = QString());
@@ -65,6 +75,8 @@ public:
     TFieldTable &Check(QCheckBox *box, const QString &column);
     TFieldTable &Choice(QComboBox *box, const QString &column);
     TFieldTable &Value(const QString &column, std::function<QVariant()> value);
+    // Names the parameter of the field declared last.
+    TFieldTable &Param(const QString &parameter);
 
     // --- using --------------------------------------------------------------------------------
     // Fills every control from the current row.
@@ -73,13 +85,14 @@ public:
     void Clear() const;
     // Sets the parameter of every field.
     void Bind(TRecordSet *statement) const;
+    // The parameters of every field, for a statement run by a writing function.
+    TParams Params() const;
     // The value a field writes.
     static QVariant ValueOf(const TField &field);
-    // "Insert into T(columns) Values(:columns)"; the extra columns come first and are bound by
-    // the caller under their own names.
-    QString InsertSql(const QStringList &extraColumns = {}) const;
-    // "Update T Set column = :column, … Where key = :key"; every row without a key column.
-    QString UpdateSql(const QString &keyColumn = QStringLiteral("F_ID")) const;
+    // "Insert into T(columns) Values(:parameters)"; the extra columns come first.
+    QString InsertSql(const QList<TKeyColumn> &extra = {}) const;
+    // "Update T Set column = :parameter, … Where key = :ID"; every row without a key column.
+    QString UpdateSql(const TKeyColumn &key = {QStringLiteral("F_ID"), QStringLiteral("ID")}) const;
     // Texts longer than their column are cut to its size and shown cut; returns one line per
     // cut field: "部门（最多50个字）" (the caption of the control without blanks and colon).
     QStringList FitTexts() const;

@@ -241,7 +241,7 @@ void TestFrmEmpList::departedFilterAndQuery()
     m_list->QueryRecords();
     QVERIFY(ModalActionsDone());
     QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("此客户不存在，需要查找其他客户吗？")});
-    QVERIFY(m_list->QryEmp->SQL().endsWith(QStringLiteral("And F_flag = true Order by f_Code")));
+    QVERIFY(m_list->QryEmp->SQL().endsWith(QStringLiteral("where F_flag = true Order by f_Code")));
     QCOMPARE(m_list->QryEmp->RecordCount(), 0);
 
     // View 6 appends its own ordering; view 7 has no query.

@@ -31,6 +31,8 @@ private slots:
     void recordStatements();
     void trainingParticipants_data();
     void trainingParticipants();
+    void typedTextIsLiteral_data();
+    void typedTextIsLiteral();
     void assessmentPeriod_data();
     void assessmentPeriod();
     void okCancelAndEnter();
@@ -51,27 +53,27 @@ QStringList TestQueryDialogs::names(const QString &sql, const QString &column)
     return found;
 }
 
-static const char kEmptyEmp[] =
-    "select * from employee where f_code Like '%' And f_Name like '%%' And f_bm like '%' And f_phone like '%' "
-    "And f_educate like '%' And f_zw like '%' And f_Foreign like '%' And f_Grade like '%' And f_rsbz like '%%' "
-    "And f_Context Like '%%' And f_degree like '%' And f_folk like '%' ";
+// Empty criteria add no condition, so a column holding null does not hide a row.
+static const char kEmptyEmp[] = "select * from employee where ";
 
 void TestQueryDialogs::empStatement_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("tail");      // what follows the twelve patterns
-    QTest::newRow("nothing filled") << "" << "And F_flag = false ";
-    QTest::newRow("male chosen") << "sex=0" << "And F_Sex = true And F_flag = false ";
-    QTest::newRow("female chosen") << "sex=1" << "And F_Sex = false And F_flag = false ";
-    QTest::newRow("sex typed, not chosen") << "sextext=男士" << "And F_Sex = false And F_flag = false ";
-    QTest::newRow("birth month") << "month=2" << "And Month(f_birthday) = 2 And F_flag = false ";
-    QTest::newRow("ticks") << "left;child;married" << "And F_flag = true And F_ifChild = true And F_MarryIf = true ";
+    QTest::addColumn<QString>("tail");      // the conditions
+    QTest::newRow("nothing filled") << "" << "F_flag = false ";
+    QTest::newRow("male chosen") << "sex=0" << "F_Sex = true and F_flag = false ";
+    QTest::newRow("female chosen") << "sex=1" << "F_Sex = false and F_flag = false ";
+    QTest::newRow("sex typed, not chosen") << "sextext=男士" << "F_Sex = false and F_flag = false ";
+    QTest::newRow("birth month") << "month=2" << "Month(f_birthday) = 2 and F_flag = false ";
+    QTest::newRow("ticks") << "left;child;married" << "F_flag = true and F_ifChild = true and F_MarryIf = true ";
     QTest::newRow("December entry")
-        << "beg=2026-12-15" << "And F_flag = false And (F_BegDate >= #2026-12-01# And F_BegDate <= #2027-01#) ";
+        << "beg=2026-12-15" << "F_flag = false and (F_BegDate >= #2026-12-01# And F_BegDate <= #2027-01#) ";
     QTest::newRow("all three months") << "beg=2026-03-02;end=2026-04-30;zz=2026-05-01"
-                                      << "And F_flag = false And (F_BegDate >= #2026-03-01# And F_BegDate <= #2026-04#) "
-                                         "And (F_EndDate >= #2026-04-01# And F_EndDate <= #2026-05#) "
-                                         "And (F_zzDate >= #2026-05-01# And F_zzDate <= #2026-06#) ";
+                                      << "F_flag = false and (F_BegDate >= #2026-03-01# And F_BegDate <= #2026-04#) "
+                                         "and (F_EndDate >= #2026-04-01# And F_EndDate <= #2026-05#) "
+                                         "and (F_zzDate >= #2026-05-01# And F_zzDate <= #2026-06#) ";
+    QTest::newRow("typed criteria") << "name=O'N;dept=技术"
+                                    << "f_Name like '%O''N%' escape '\\' and f_bm like '技术%' escape '\\' and F_flag = false ";
 }
 
 static void apply(TDlgEmpCx &dlg, const QString &setup)
@@ -169,21 +171,18 @@ void TestQueryDialogs::recordStatements()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     TDlgAwardCx award;
-    QCOMPARE(award.Statement(), QStringLiteral("select * from Awardrec where f_department like '%' And f_dsr like '%' "
-                                               "And f_zw like '%' And f_fzr like '%' And f_aWardLx like '%' "));
+    QCOMPARE(award.Statement(), QStringLiteral("select * from Awardrec "));
     award.cbbDsr->setEditText(QStringLiteral("O'N"));
     award.dtpDate->SetChecked(true);
     award.dtpDate->SetDate(QDate(2026, 3, 4));
-    QCOMPARE(award.Statement(), QStringLiteral("select * from Awardrec where f_department like '%' And f_dsr like 'O''N%' "
-                                               "And f_zw like '%' And f_fzr like '%' And f_aWardLx like '%' "
-                                               "And (F_Date = #2026-03-04#) "));
+    QCOMPARE(award.Statement(), QStringLiteral("select * from Awardrec where f_dsr like 'O''N%' escape '\\' "
+                                               "and (F_Date = #2026-03-04#) "));
     QCOMPARE(names(award.Statement(), QStringLiteral("F_Dsr")), QStringList{});
 
     TDlgHolidayCx leave;
-    QCOMPARE(leave.Statement(), QStringLiteral("select * from Holiday where f_dsr like '%' And f_fzr like '%' "
-                                               "And f_topic Like '%' And f_department like '%' "));
+    QCOMPARE(leave.Statement(), QStringLiteral("select * from Holiday "));
     leave.CheckBox1->setChecked(true);
-    QVERIFY(leave.Statement().endsWith(QStringLiteral("And f_department like '%' And F_flag = true ")));
+    QCOMPARE(leave.Statement(), QStringLiteral("select * from Holiday where F_flag = true "));
     QVERIFY(names(leave.Statement(), QStringLiteral("F_Dsr")) != QStringList{QStringLiteral("<failed>")});
 
     // Department lists leave out only rows whose parent is "00": the top level is listed.
@@ -225,6 +224,42 @@ void TestQueryDialogs::trainingParticipants()
     QCOMPARE(names(dlg.Statement() + QStringLiteral("order by f_department"), QStringLiteral("F_Code")), found);
 }
 
+void TestQueryDialogs::typedTextIsLiteral_data()
+{
+    QTest::addColumn<QString>("typed");       // the award dialog's 当事人, or the training absentee (px:)
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("nothing typed finds rows with nulls too") << "" << QStringList{"100%达标", "100X达标", "C:\\temp", "C:temp", "O'Neil", "a_b", "axb"};
+    QTest::newRow("percent") << "100%" << QStringList{"100%达标"};
+    QTest::newRow("underscore") << "a_" << QStringList{"a_b"};
+    QTest::newRow("backslash") << "C:\\" << QStringList{"C:\\temp"};
+    QTest::newRow("apostrophe") << "O'" << QStringList{"O'Neil"};
+    QTest::newRow("training: no absentee typed, null lists too") << "px:" << QStringList{"0001", "0002"};
+    QTest::newRow("training: absentee") << "px:王五" << QStringList{"0002"};
+}
+
+void TestQueryDialogs::typedTextIsLiteral()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    TTestDb db;
+    QVERIFY2(db.Ok(), qPrintable(db.Error()));
+    if (typed.startsWith(QLatin1String("px:"))) {
+        // A training record stored before the absentee column was written holds null there.
+        QVERIFY(db.Exec("insert into PxRec (F_Code, F_Dsr) values ('0001', '张三')"));
+        QVERIFY(db.Exec("insert into PxRec (F_Code, F_Dsr, F_Qxr) values ('0002', '李四', '王五')"));
+        TDlgPxCx dlg;
+        dlg.edtQxr->setText(typed.mid(3));
+        QCOMPARE(names(dlg.Statement(), QStringLiteral("F_Code")), found);
+        return;
+    }
+    const QStringList people{"100%达标", "100X达标", "a_b", "axb", "C:\\temp", "C:temp", "O''Neil"};
+    for (const QString &p : people)     // only the person is filled: every other column is null
+        QVERIFY(db.Exec("insert into AWardRec (F_Dsr) values ('" + p + "')"));
+    TDlgAwardCx dlg;
+    dlg.cbbDsr->setEditText(typed);
+    QCOMPARE(names(dlg.Statement(), QStringLiteral("F_Dsr")), found);
+}
+
 void TestQueryDialogs::assessmentPeriod_data()
 {
     QTest::addColumn<QString>("type");
@@ -235,7 +270,7 @@ void TestQueryDialogs::assessmentPeriod_data()
                                           << QStringList{"0001", "0002"};
     QTest::newRow("monthly: year and month") << "月度考核" << QDate(2025, 3, 9)
                                             << "and (year(f_begdate) = 2025 and month(f_begdate) = 3) " << QStringList{"0003"};
-    QTest::newRow("any type, December") << "" << QDate(2025, 12, 1) << "and (year(f_begdate) = 2025 and month(f_begdate) = 12) "
+    QTest::newRow("any type, December") << "" << QDate(2025, 12, 1) << "where (year(f_begdate) = 2025 and month(f_begdate) = 12) "
                                         << QStringList{"0005"};
     QTest::newRow("no period") << "年度" << QDate() << "" << QStringList{"0001", "0002", "0004"};
 }
@@ -262,7 +297,7 @@ void TestQueryDialogs::assessmentPeriod()
         dlg.dtpbegDate->SetDate(period);
     }
     const QString s = dlg.Statement();
-    QVERIFY2(s.endsWith(QStringLiteral("And f_grade like '%' ") + piece), qPrintable(s));
+    QVERIFY2(s.endsWith(piece), qPrintable(s));
     QCOMPARE(names(s + QStringLiteral(" order by f_department ASC,f_code ASC"), QStringLiteral("F_Code")), found);
 }
 
@@ -297,7 +332,7 @@ void TestQueryDialogs::okCancelAndEnter()
             QTest::mouseClick(d->btnOk, Qt::LeftButton);
         });
         QVERIFY(dlg.BuildQuery(text));
-        QVERIFY(text.startsWith(QStringLiteral("select * from Holiday where")));
+        QCOMPARE(text, QStringLiteral("select * from Holiday "));
     }
     if (!qEnvironmentVariableIsEmpty("HRM_SHOTS")) {
         TDlgEmpCx a;

@@ -7,6 +7,7 @@
 #include "data/DataDm.h"
 #include "storage/Clock.h"
 #include "storage/RecordSet.h"
+#include "storage/Statement.h"
 #include "widgets/Caption.h"
 #include "widgets/DateCheckEdit.h"
 #include "widgets/FieldTable.h"
@@ -192,10 +193,9 @@ void TestFieldTable::kinds()
 
     // What the control gives back is what the insert stores.
     TRecordSet insert(&dmData->adoCnn);
-    insert.SetSQL(fields.InsertSql({QStringLiteral("F_Code")}));
-    insert.SetParam(QStringLiteral("F_Code"), QStringLiteral("B"));
-    fields.Bind(&insert);
-    insert.ExecSQL();
+    TParams params = fields.Params();
+    params.insert(QStringLiteral("code"), QStringLiteral("B"));
+    ExecBound(dmData->adoCnn, fields.InsertSql({{QStringLiteral("F_Code"), QStringLiteral("code")}}), params);
     const QVariant back = db.Scalar(QStringLiteral("select %1 from %2 where F_Code = 'B'").arg(column, table));
     QCOMPARE(storedText(back, compare.at(0).toLatin1()), written);
 
@@ -214,12 +214,18 @@ void TestFieldTable::statements()
         .Value(QStringLiteral("F_Date"), [] { return QVariant(QStringLiteral("computed")); });
 
     QCOMPARE(fields.InsertSql(), QStringLiteral("Insert into Probe(F_Name,F_Flag,F_Date) Values(:F_Name,:F_Flag,:F_Date)"));
-    QCOMPARE(fields.InsertSql({QStringLiteral("F_Code")}),
-             QStringLiteral("Insert into Probe(F_Code,F_Name,F_Flag,F_Date) Values(:F_Code,:F_Name,:F_Flag,:F_Date)"));
+    QCOMPARE(fields.InsertSql({{QStringLiteral("F_Code"), QStringLiteral("code")}}),
+             QStringLiteral("Insert into Probe(F_Code,F_Name,F_Flag,F_Date) Values(:code,:F_Name,:F_Flag,:F_Date)"));
     QCOMPARE(fields.UpdateSql(),
-             QStringLiteral("Update Probe Set F_Name = :F_Name,F_Flag = :F_Flag,F_Date = :F_Date Where F_ID = :F_ID"));
-    QCOMPARE(fields.UpdateSql(QString()),
-             QStringLiteral("Update Probe Set F_Name = :F_Name,F_Flag = :F_Flag,F_Date = :F_Date"));
+             QStringLiteral("Update Probe Set F_Name = :F_Name,F_Flag = :F_Flag,F_Date = :F_Date Where F_ID = :ID"));
+    QCOMPARE(fields.UpdateSql({}), QStringLiteral("Update Probe Set F_Name = :F_Name,F_Flag = :F_Flag,F_Date = :F_Date"));
+
+    // A field's parameter may have a name of its own; bound and written under it.
+    TFieldTable named(QStringLiteral("Probe"));
+    named.Text(name, QStringLiteral("F_Code"), 50, true).Param(QStringLiteral("code"));
+    name->setText(QStringLiteral(" E01 "));
+    QCOMPARE(named.UpdateSql(), QStringLiteral("Update Probe Set F_Code = :code Where F_ID = :ID"));
+    QCOMPARE(named.Params(), TParams({{QStringLiteral("code"), QStringLiteral("E01")}}));
 
     // A computed value is asked for when bound, not when declared.
     QString later = QStringLiteral("first");
