@@ -60,6 +60,16 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
+const QString kNoPhotoText = QStringLiteral("无照片\n\n双击此处或右击选\n“载入图片”添加");
+
+// A field the employee cannot be saved without: its caption stands out and its box says so.
+void markRequired(QLabel *label, QLineEdit *edit)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    label->setToolTip(QStringLiteral("必填"));
+    edit->setPlaceholderText(QStringLiteral("必填"));
+}
+
 } // namespace
 
 TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
@@ -127,6 +137,9 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     Image1->setScaledContents(true);
     Image1->setFixedSize(120, 150);
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setWordWrap(true);
+    Image1->setStyleSheet(QStringLiteral("QLabel { color: #707070; }"));
+    Image1->setText(kNoPhotoText);
     Image1->setToolTip(QStringLiteral("双击载入图片"));
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     Image1->installEventFilter(this);
@@ -139,7 +152,7 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     connect(Image1, &QLabel::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->exec(Image1->mapToGlobal(at)); });
 
-    addField(g1, 0, 0, QStringLiteral("姓  名："), edtName);
+    markRequired(addField(g1, 0, 0, QStringLiteral("姓  名："), edtName), edtName);
     addField(g1, 0, 1, QStringLiteral("部  门："), cbbDept);
     addField(g1, 1, 0, QStringLiteral("性  别："), cbbSex);
     addField(g1, 1, 1, QStringLiteral("职  务："), cbbZw);
@@ -220,7 +233,7 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     edtCode = newEdit("edtCode");
     edtCode->setFixedWidth(120);
     connect(edtCode, &QLineEdit::textChanged, this, &TFrmEmpEdit::edtCodeChange);
-    layOut(PageControl1, QStringLiteral("员工编号："), edtCode, true);
+    markRequired(layOut(PageControl1, QStringLiteral("员工编号："), edtCode, true), edtCode);
 
     // The columns of Employee; longer texts are cut to the column's size when saved.
     fields()
@@ -304,7 +317,13 @@ void TFrmEmpEdit::PrepareEdit(TEditMode mode)
     } else {
         beginEdit(mode, QStringLiteral(" - 添加记录"));
         ShowRecord(false);
+        cbbDept->setEditText(m_proposedDept);
     }
+}
+
+void TFrmEmpEdit::ProposeDepartment(const QString &department)
+{
+    m_proposedDept = department;
 }
 
 void TFrmEmpEdit::showEvent(QShowEvent *event)
@@ -361,6 +380,8 @@ void TFrmEmpEdit::clearPicture()
 {
     m_picture = QImage();
     Image1->clear();
+    // Without a photo the frame says how to add one.
+    Image1->setText(kNoPhotoText);
 }
 
 void TFrmEmpEdit::Image1DblClick()
@@ -510,6 +531,7 @@ bool TFrmEmpEdit::btnAddClick()
         return true;
     }
     ShowRecord(false);
+    cbbDept->setEditText(m_proposedDept);
     PageControl1->setCurrentIndex(0);
     edtName->setFocus(Qt::OtherFocusReason);
     return true;

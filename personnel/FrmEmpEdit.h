@@ -30,6 +30,8 @@ public:
     QString EditRecord(TEditMode mode);
     // Steps 1 to 3 of EditRecord without showing the form.
     void PrepareEdit(TEditMode mode);
+    // The department a new employee starts in (the list's department); empty for none.
+    void ProposeDepartment(const QString &department);
 
     void ShowRecord(bool load) override;
     bool btnAddClick() override;
@@ -116,4 +118,5 @@ private:
     QString m_storedPhoto;   // what the save writes to F_PhotoPath
     QImage m_picture;
     QString m_typedCode;
+    QString m_proposedDept;
 };

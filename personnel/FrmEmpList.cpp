@@ -2,6 +2,7 @@
 
 #include "data/DataDm.h"
 #include "rules/EmployeeRules.h"
+#include "storage/ConfigIni.h"
 #include "storage/DbError.h"
 #include "storage/Session.h"
 #include "widgets/ShowMsg.h"
@@ -19,6 +20,8 @@
 #include "personnel/FrmPxEdit.h"
 #include "widgets/Caption.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FrmPrintTitle.h"
+#include "widgets/QrCYBB.h"
 #include "storage/RecordSet.h"
 
 #include <QAction>
@@ -34,6 +37,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -189,6 +194,7 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
             }
         });
         g->SetSortableTitles(true);
+        g->SetFrozenColumns(2);   // 编号 and 姓名 stay in view
     }
 
     ftTree = new TFramTree(this);
@@ -197,6 +203,7 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
 
     m_employeePanel = new QWidget(this);
     auto *right = new QSplitter(Qt::Vertical, m_employeePanel);
+    RightSplitter = right;
     right->setObjectName(QStringLiteral("RightSplitter"));
     right->setChildrenCollapsible(false);
     right->addWidget(PageControl2);
@@ -219,6 +226,19 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(strip);
     layout->addWidget(Splitter, 1);
+
+    // The status bar: rows listed, what limits them, hints.
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+    }
+    StatusPanels[0]->setMinimumWidth(110);
+    StatusPanels[1]->setMinimumWidth(260);
+    layout->addWidget(StatusBar1);
 
     // The pop-up menu of every grid.
     PopupMenu1 = new QMenu(this);
@@ -260,6 +280,22 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TFrmEmpList::UpdateCommands);
     connect(QryRec, &TRecordSet::OpenFailed, this, [] { ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3); });
     connect(PageControl2, &QTabWidget::currentChanged, this, &TFrmEmpList::UpdateCommands);
+
+    for (TRecordSet *rows : {QryEmp, QryRec}) {
+        connect(rows, &TRecordSet::AfterOpen, this, &TFrmEmpList::updateStatus);
+        connect(rows, &TRecordSet::AfterClose, this, &TFrmEmpList::updateStatus);
+        connect(rows, &TRecordSet::RowsChanged, this, &TFrmEmpList::updateStatus);
+    }
+    connect(right, &QSplitter::splitterMoved, this, &TFrmEmpList::saveRecordPaneHeight);
+    // One click on a department says what a double click does.
+    connect(ftTree->tvTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (!node)
+            return;
+        const bool root = TFramTree::NodeCode(node) == TFramTree::RootCode();
+        const QString name = TFramTree::NodeName(node).trimmed();
+        StatusPanels[2]->setText(root ? QStringLiteral("双击“%1”列出全部员工").arg(name)
+                                      : QStringLiteral("双击“%1”列出该部门的员工").arg(name));
+    });
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ftTree->setVisible(!ftTree->isVisible()); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmEmpList::BitBtn1Click);
@@ -351,8 +387,11 @@ void TFrmEmpList::SetViewMode(int mode)
         for (int i = 0; i < 5; ++i)
             PageControl1->setTabVisible(i, true);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
-        if (auto *split = qobject_cast<QSplitter *>(PageControl2->parentWidget()))
-            split->setSizes({split->height() - 148, 148});
+        placeRecordPane();
+        // Back from a record-only view the pane lists the current employee's records again.
+        if (QryRec->MasterSource() != QryEmp)
+            followEmployee();
+        updateStatus();
         UpdateCommands();
         return;
     }
@@ -362,8 +401,74 @@ void TFrmEmpList::SetViewMode(int mode)
     PageControl1->setCurrentIndex(page);
     UpdateCommands();
     QryRec->SetMasterSource(nullptr, QString(), QString());
+    m_recordScope = QStringLiteral("全部") + u(kPages[page].caption);
     dmData->OpenSql(QStringLiteral("select * from ") + QLatin1String(kPages[page].table) + QStringLiteral(" Order by F_Code"),
                     QryRec);
+    updateStatus();
+}
+
+// The record pane keeps its height; the employees take what the window gains or loses.
+void TFrmEmpList::placeRecordPane()
+{
+    if (m_viewMode != 1)
+        return;
+    m_arranging = true;
+    const int pane = RecordPaneHeight();
+    RightSplitter->setSizes({std::max(RightSplitter->height() - pane - RightSplitter->handleWidth(), 1), pane});
+    m_arranging = false;
+}
+
+void TFrmEmpList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRecordPane();
+}
+
+void TFrmEmpList::followEmployee()
+{
+    QryRec->Close();
+    QryRec->SetMasterSource(QryEmp, QStringLiteral("F_Name"), QStringLiteral("F_Name"));
+    if (QryEmp->Active())
+        openRecordPage();
+}
+
+// About eight rows of records under the tabs, unless the user has set the pane's height.
+int TFrmEmpList::RecordPaneHeight() const
+{
+    const int stored = ConfigIni ? ConfigIni->ReadString(QStringLiteral("config"), QStringLiteral("EmpListRecordPane")).toInt() : 0;
+    if (stored > 0)
+        return stored;
+    const int rows = DBGridEh4->verticalHeader()->defaultSectionSize() * 8;
+    const int title = DBGridEh4->horizontalHeader()->sizeHint().height();
+    const int tabs = PageControl1->tabBar()->sizeHint().height();
+    const int scroll = DBGridEh4->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return rows + title + tabs + scroll + 2 * DBGridEh4->frameWidth() + 4;
+}
+
+void TFrmEmpList::saveRecordPaneHeight()
+{
+    if (m_arranging || m_viewMode != 1 || !ConfigIni || !PageControl1->isVisible())
+        return;
+    ConfigIni->WriteString(QStringLiteral("config"), QStringLiteral("EmpListRecordPane"),
+                           QString::number(RightSplitter->sizes().value(1)));
+}
+
+void TFrmEmpList::updateStatus()
+{
+    if (m_viewMode <= 2) {
+        const int rows = QryEmp->Active() ? QryEmp->RecordCount() : 0;
+        StatusPanels[0]->setText(QStringLiteral("记录数：") + QString::number(rows));
+        if (m_listScope.isEmpty()) {
+            StatusPanels[1]->setText(QStringLiteral("双击左边的部门列出员工"));
+            return;
+        }
+        StatusPanels[1]->setText(m_listScope + QStringLiteral("；")
+                                 + (CheckBox1->isChecked() ? QStringLiteral("包含离职") : QStringLiteral("不含离职")));
+        return;
+    }
+    const int rows = QryRec->Active() ? QryRec->RecordCount() : 0;
+    StatusPanels[0]->setText(QStringLiteral("记录数：") + QString::number(rows));
+    StatusPanels[1]->setText(m_recordScope);
 }
 
 void TFrmEmpList::ftTreetvTreeDblClick()
@@ -381,10 +486,17 @@ void TFrmEmpList::ftTreetvTreeDblClick()
             + QuotedStr(code) + QStringLiteral("))Or(F_bm = ") + QuotedStr(name) + QStringLiteral(") order by f_code ");
     else
         sql = QStringLiteral("select * from Employee where f_bm = ") + QuotedStr(name) + QStringLiteral(" order by f_code ");
+    if (code == TFramTree::RootCode()) {
+        m_listScope = QStringLiteral("全部部门");
+        m_listedDept.clear();
+    } else {
+        m_listScope = QStringLiteral("部门：") + name + (node->childCount() > 0 ? QStringLiteral("及下级部门") : QString());
+        m_listedDept = name;
+    }
+    StatusPanels[2]->clear();
     dmData->OpenSql(sql, QryEmp);
-    QryRec->Close();
-    QryRec->SetMasterSource(QryEmp, QStringLiteral("F_Name"), QStringLiteral("F_Name"));
-    openRecordPage();
+    followEmployee();
+    updateStatus();
 }
 
 void TFrmEmpList::openRecordPage()
@@ -409,19 +521,26 @@ void TFrmEmpList::PageControl1Change()
 void TFrmEmpList::BitBtn1Click()
 {
     const QString text = SqlText(Edit1->text());
+    const QString typed = Edit1->text();
     if (m_viewMode <= 2) {
+        m_listScope = typed.isEmpty() ? QStringLiteral("全部员工") : QStringLiteral("姓名包含“%1”").arg(typed);
+        m_listedDept.clear();
         dmData->OpenSql(QStringLiteral("select * from Employee where f_name like '%") + text
                             + QStringLiteral("%' order by f_code "),
                         QryEmp);
         return;
     }
+    m_recordScope = typed.isEmpty() ? QStringLiteral("全部") + u(kPages[m_viewMode - 3].caption)
+                                    : QStringLiteral("当事人包含“%1”").arg(typed);
     dmData->OpenSql(QString::fromUtf8(kPages[m_viewMode - 3].searchHead) + text + QStringLiteral("%' Order by F_Code"),
                     QryRec);
+    updateStatus();
 }
 
 void TFrmEmpList::CheckBox1Click()
 {
     QryEmp->SetFiltered(!CheckBox1->isChecked());
+    updateStatus();
 }
 
 TDBGridEh *TFrmEmpList::ActiveGrid() const
@@ -489,6 +608,7 @@ void TFrmEmpList::mAddClick()
         if (page < 0) {
             TFrmEmpEdit form(this);
             form.SetListRows(QryEmp);
+            form.ProposeDepartment(m_listedDept);
             form.EditRecord(TEditMode::Add);
             return;
         }
@@ -676,7 +796,15 @@ void TFrmEmpList::QueryRecords()
             } else if (m_viewMode == 6) {
                 order = QStringLiteral(" order by f_department ASC,f_code ASC");
             }
-            if (!dmData->OpenSql(text + order, rows))
+            if (m_viewMode <= 2) {
+                m_listScope = QStringLiteral("查询结果");
+                m_listedDept.clear();
+            } else {
+                m_recordScope = QStringLiteral("查询结果");
+            }
+            const bool opened = dmData->OpenSql(text + order, rows);
+            updateStatus();
+            if (!opened)
                 return;
             if (!rows->IsEmpty())
                 return;
@@ -691,6 +819,16 @@ void TFrmEmpList::QueryRecords()
 
 void TFrmEmpList::PrintList(const QString &title)
 {
+    PrintList(title, TListFit::AsIs, true);
+}
+
+void TFrmEmpList::PrintList(const QString &title, TListFit fit)
+{
+    PrintList(title, fit, false);
+}
+
+void TFrmEmpList::PrintList(const QString &title, TListFit fit, bool askWhenWide)
+{
     QString heading;
     TDBGridEh *grid = CurrentListGrid(&heading);
     TRecordSet *rows = m_viewMode <= 2 ? QryEmp : QryRec;
@@ -698,7 +836,19 @@ void TFrmEmpList::PrintList(const QString &title)
         ShowMsg(QStringLiteral("请查询选择当前打印了记录!"), 0);
         return;
     }
-    dmData->PrintGridEh(grid, rows, title.trimmed().isEmpty() ? heading : title);
+    QString printed = title;
+    // Too wide for the page: the heading step says so and offers to fit the list.
+    if (askWhenWide && TQrCYBB::TableRight(grid->Columns()) > TQrCYBB::kBandWidth) {
+        TFrmPrintTitle dialog(this);
+        dialog.SetListColumns(grid->Columns());
+        const QString answer = AskPrintHeading(&dialog, QString());
+        if (answer == QLatin1String("-1"))
+            return;   // the user was asked here, not by a heading command: 取消 prints nothing
+        if (!answer.trimmed().isEmpty())
+            printed = answer;
+        fit = dialog.Fit();
+    }
+    dmData->PrintGridEh(grid, rows, printed.trimmed().isEmpty() ? heading : printed, fit);
 }
 
 void TFrmEmpList::ExportList()

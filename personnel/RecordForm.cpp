@@ -38,7 +38,7 @@ TRecordForm::TRecordForm(QWidget *parent)
 
 TRecordForm::~TRecordForm() = default;
 
-void TRecordForm::layOut(QWidget *pages, const QString &codeCaption, QLineEdit *code, bool saveFirst)
+QLabel *TRecordForm::layOut(QWidget *pages, const QString &codeCaption, QLineEdit *code, bool saveFirst)
 {
     dbnLl = new TRecordFormNavigator(this);
     dbnLl->SetDataSet(QryTable);
@@ -74,6 +74,7 @@ void TRecordForm::layOut(QWidget *pages, const QString &codeCaption, QLineEdit *
     layout->addWidget(pages);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    return codeLabel;
 }
 
 void TRecordForm::SetListRows(TRecordSet *rows)

@@ -62,8 +62,9 @@ public slots:
 protected:
     // Creates the navigator and the buttons (after the fields, so that the tab order runs from
     // the fields to the buttons; 保存 before 重填 or after it) and lays the form out: the pages,
-    // below them the number box with its caption, the navigator and the buttons.
-    void layOut(QWidget *pages, const QString &codeCaption, QLineEdit *code, bool saveFirst);
+    // below them the number box with its caption, the navigator and the buttons. Returns the
+    // number's caption.
+    QLabel *layOut(QWidget *pages, const QString &codeCaption, QLineEdit *code, bool saveFirst);
     // Starts an EditRecord: remembers the mode and appends the mode's words to the caption.
     void beginEdit(TEditMode mode, const QString &captionSuffix);
     bool editing() const { return m_editing; }

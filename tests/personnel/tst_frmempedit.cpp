@@ -167,6 +167,7 @@ private slots:
     void modifyMode();
     void dateBoundary_data();
     void dateBoundary();
+    void nothingInvented();
     void codeChecks();
     void listRefresh();
     void refill();
@@ -375,6 +376,48 @@ void TestFrmEmpEdit::dateBoundary()
         if (!expected)
             QCOMPARE(picker->Date(), HrmToday());
     }
+}
+
+// The form shows no data the employee does not have: unticked dates are empty boxes (ticking
+// one offers today), the photo frame says how to add a photo, and the two required fields are
+// marked without changing their captions.
+void TestFrmEmpEdit::nothingInvented()
+{
+    TTestDb db;
+    QVERIFY2(db.Ok(), qPrintable(db.Error()));
+    insertEmployees(db);
+    TFrmEmpEdit form;
+    form.PrepareEdit(TEditMode::Add);
+    for (TDateCheckEdit *picker : form.findChildren<TDateCheckEdit *>()) {
+        QVERIFY(!picker->Checked());
+        QCOMPARE(picker->ShownText(), QString());
+    }
+    form.dtpBegDate->CheckBox()->click();
+    QCOMPARE(form.dtpBegDate->ShownText(), QStringLiteral("2024-07-01"));
+    form.dtpBegDate->CheckBox()->click();
+    QCOMPARE(form.dtpBegDate->ShownText(), QString());
+    QCOMPARE(form.dtpBegDate->Date(), QDate(2024, 7, 1));
+    QVERIFY(!form.HasPicture());
+    QVERIFY(form.Image1->text().contains(QStringLiteral("载入图片")));
+    for (QLineEdit *required : {form.edtName, form.edtCode}) {
+        QCOMPARE(required->placeholderText(), QStringLiteral("必填"));
+        QLabel *caption = nullptr;
+        for (QLabel *label : form.findChildren<QLabel *>())
+            if (label->buddy() == required)
+                caption = label;
+        QVERIFY(caption);
+        QVERIFY(caption->text() == QStringLiteral("姓  名：") || caption->text() == QStringLiteral("员工编号："));
+    }
+
+    // A stored date shows; the one left empty stays an empty box.
+    TRecordSet rows(&db.Dm().adoCnn);
+    openEmployeeRows(rows);
+    TFrmEmpEdit modify;
+    modify.QryTable->Clone(rows);
+    modify.edtCode->setText(QStringLiteral("E001"));
+    modify.PrepareEdit(TEditMode::Modify);
+    QCOMPARE(modify.dtpBegDate->ShownText(), QStringLiteral("2002-02-02"));
+    QCOMPARE(modify.dtpEndDate->ShownText(), QString());
 }
 
 // The employee number: required, unique among employees (the employee's own number may stay),
