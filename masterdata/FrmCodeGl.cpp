@@ -6,6 +6,7 @@
 #include "rules/CodeRules.h"
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
+#include "widgets/BrowseEditState.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/ListToolBar.h"
@@ -56,12 +57,7 @@ TFrmCodeGl::TFrmCodeGl(QWidget *parent)
     resize(640, 460);
 
     QToolBar *bar = NewListToolBar(this);
-    const TEditCommands commands = AddEditCommands(bar);
-    tbNew = commands.tbNew;
-    tbEdit = commands.tbEdit;
-    tbDel = commands.tbDel;
-    tbSave = commands.tbSave;
-    tbCancel = commands.tbCancel;
+    AddEditCommands(bar, tbNew, tbEdit, tbDel, tbSave, tbCancel);
     tbPrint = AddListCommand(bar, "tbPrint", QStringLiteral("打印"), QStringLiteral("print"));
     tbRefresh = AddListCommand(bar, "tbRefresh", QStringLiteral("刷新"), QStringLiteral("refresh"));
     tbExit = AddListCommand(bar, "tbExit", QStringLiteral("退出"), QStringLiteral("exit"));
@@ -103,6 +99,16 @@ TFrmCodeGl::TFrmCodeGl(QWidget *parent)
             tbEditClick();
     });
     TEnterMovesOn::Install(this, TEnterMovesOn::Full);
+    m_state = new TBrowseEditState(this);
+    m_state->Commands({tbNew, tbEdit, tbDel, tbExit, tbRefresh, tbPrint, PageControl1})
+        .SaveCancel(tbSave, tbCancel)
+        .OnSwitch([this](bool editing) {
+            DBGrid1->editable = editing;
+            DBGrid1->setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                                   | QAbstractItemView::AnyKeyPressed
+                                                   | QAbstractItemView::SelectedClicked
+                                             : QAbstractItemView::NoEditTriggers);
+        });
     SetBrowseMode(true);
 }
 
@@ -146,20 +152,12 @@ void TFrmCodeGl::OpenCodeTable(int number)
 
 void TFrmCodeGl::SetBrowseMode(bool on)
 {
-    for (QAction *a : {tbNew, tbEdit, tbDel, tbExit, tbRefresh, tbPrint})
-        a->setEnabled(on);
-    PageControl1->setEnabled(on);
-    tbSave->setEnabled(!on);
-    tbCancel->setEnabled(!on);
-    DBGrid1->editable = !on;
-    DBGrid1->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
-                                : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                      | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_state->SetEditing(!on);
 }
 
 bool TFrmCodeGl::Editing() const
 {
-    return tbSave->isEnabled();
+    return m_state->Editing();
 }
 
 void TFrmCodeGl::beginEditing()
@@ -290,8 +288,6 @@ void TFrmCodeGl::tbRefreshClick()
 void TFrmCodeGl::reject()
 {
     // Esc: 取消 while editing, otherwise 退出.
-    if (tbCancel->isEnabled())
-        tbCancelClick();
-    else
+    if (!m_state->Escape())
         QDialog::reject();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QAction;
+class TBrowseEditState;
 class QTabBar;
 class TCodeGrid;
 class TRecordSet;
@@ -61,4 +62,5 @@ private:
 
     int m_number = 2;
     bool m_inTransaction = false;
+    TBrowseEditState *m_state = nullptr;
 };

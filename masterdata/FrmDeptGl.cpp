@@ -5,6 +5,7 @@
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
+#include "widgets/BrowseEditState.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/ListToolBar.h"
@@ -35,12 +36,7 @@ TFrmDeptGl::TFrmDeptGl(QWidget *parent)
     resize(760, 480);
 
     QToolBar *bar = NewListToolBar(this);
-    const TEditCommands commands = AddEditCommands(bar);
-    tbNew = commands.tbNew;
-    tbEdit = commands.tbEdit;
-    tbDel = commands.tbDel;
-    tbSave = commands.tbSave;
-    tbCancel = commands.tbCancel;
+    AddEditCommands(bar, tbNew, tbEdit, tbDel, tbSave, tbCancel);
     tbQuery = AddListCommand(bar, "tbQuery", QStringLiteral("查询"), QStringLiteral("query"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     tbPrint = AddListCommand(bar, "tbPrint", QStringLiteral("打印"), QStringLiteral("print"));
     tbExit = AddListCommand(bar, "tbExit", QStringLiteral("退出"), QStringLiteral("exit"));
@@ -120,12 +116,20 @@ TFrmDeptGl::TFrmDeptGl(QWidget *parent)
             ShowDepartment(true);
     });
     TEnterMovesOn::Install(this, TEnterMovesOn::Full);
+    m_fields.Text(edtCode, QStringLiteral("F_Code"), 0, true)
+        .Text(edtName, QStringLiteral("F_Name"), 0, true)
+        .Text(edtPhone, QStringLiteral("F_Phone"), 0, true)
+        .Text(edtDutyer, QStringLiteral("F_Dutyer"), 0, true)
+        .Text(edtAddress, QStringLiteral("F_Address"), 0, true)
+        .Text(Mem, QStringLiteral("F_Mem"));
+    m_state = new TBrowseEditState(this);
+    m_state->Commands({tbNew, tbEdit, tbDel, tbQuery, tbExit, tbPrint}).SaveCancel(tbSave, tbCancel).Inputs({Panel1});
     SetBrowseMode(true);
 }
 
 bool TFrmDeptGl::Editing() const
 {
-    return tbSave->isEnabled();
+    return m_state->Editing();
 }
 
 void TFrmDeptGl::showEvent(QShowEvent *event)
@@ -152,19 +156,14 @@ void TFrmDeptGl::FormShow()
 
 void TFrmDeptGl::SetBrowseMode(bool on)
 {
-    for (QAction *a : {tbNew, tbEdit, tbDel, tbQuery, tbExit, tbPrint})
-        a->setEnabled(on);
-    Panel1->setEnabled(!on);
-    tbSave->setEnabled(!on);
-    tbCancel->setEnabled(!on);
+    m_state->SetEditing(!on);
 }
 
 void TFrmDeptGl::ShowDepartment(bool fill)
 {
     if (!fill || !QryTable->Active() || QryTable->IsEmpty()) {
-        for (QLineEdit *e : {edtCode, edtName, edtDutyer, edtPhone, edtParent, edtAddress})
-            e->clear();
-        Mem->clear();
+        edtParent->clear();
+        m_fields.Clear();
         return;
     }
     const QString parent = QryTable->AsString(QStringLiteral("F_Parent")).trimmed();
@@ -179,12 +178,7 @@ void TFrmDeptGl::ShowDepartment(bool fill)
         }
     }
     edtParent->setText(parentName);
-    edtCode->setText(QryTable->AsString(QStringLiteral("F_Code")));
-    edtName->setText(QryTable->AsString(QStringLiteral("F_Name")));
-    edtPhone->setText(QryTable->AsString(QStringLiteral("F_Phone")));
-    edtDutyer->setText(QryTable->AsString(QStringLiteral("F_Dutyer")));
-    edtAddress->setText(QryTable->AsString(QStringLiteral("F_Address")));
-    Mem->setPlainText(QryTable->AsString(QStringLiteral("F_Mem")));
+    m_fields.Load(*QryTable);
 }
 
 void TFrmDeptGl::FramTreeChange()
@@ -377,8 +371,6 @@ void TFrmDeptGl::tbCancelClick()
 void TFrmDeptGl::reject()
 {
     // Esc: 取消 while editing, otherwise 退出.
-    if (tbCancel->isEnabled())
-        tbCancelClick();
-    else
+    if (!m_state->Escape())
         QDialog::reject();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "widgets/FieldTable.h"
+
 #include <QDialog>
 
 class QAction;
+class TBrowseEditState;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -51,5 +54,7 @@ private:
 
     bool m_editFlag = false;
     bool m_shown = false;
+    TBrowseEditState *m_state = nullptr;
+    TFieldTable m_fields{QStringLiteral("DepartMent")};
     QString m_nodeText, m_nodeCode, m_nodeName;
 };

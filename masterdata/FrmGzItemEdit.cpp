@@ -2,6 +2,8 @@
 
 #include "data/DataDm.h"
 #include "storage/DbError.h"
+#include "widgets/BrowseEditState.h"
+#include "widgets/ListToolBar.h"
 #include "widgets/ShowMsg.h"
 #include "storage/RecordSet.h"
 
@@ -106,14 +108,9 @@ TFrmGzItemEdit::TFrmGzItemEdit(QWidget *parent)
     DBGridEh1->horizontalHeader()->setStretchLastSection(true);
     DBGridEh1->setMinimumSize(440, 190);
 
-    btnEdit = new QPushButton(QIcon(QStringLiteral(":/icons/16/edit.png")), QStringLiteral("编辑"), this);
-    btnSave = new QPushButton(QIcon(QStringLiteral(":/icons/16/save.png")), QStringLiteral("保存"), this);
-    btnCancel = new QPushButton(QIcon(QStringLiteral(":/icons/16/cancel.png")), QStringLiteral("取消"), this);
-    btnEdit->setObjectName(QStringLiteral("btnEdit"));
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnEdit, btnSave, btnCancel})
-        b->setAutoDefault(false);
+    btnEdit = NewFormButton(this, "btnEdit", QStringLiteral("编辑"), QStringLiteral("edit"));
+    btnSave = NewFormButton(this, "btnSave", QStringLiteral("保存"), QStringLiteral("save"));
+    btnCancel = NewFormButton(this, "btnCancel", QStringLiteral("取消"), QStringLiteral("cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnEdit);
@@ -134,7 +131,14 @@ TFrmGzItemEdit::TFrmGzItemEdit(QWidget *parent)
             return;
         item->setData(true, kChangedRole);
     });
-    setEditing(false);
+    m_state = new TBrowseEditState(this);
+    m_state->Commands({btnEdit}).SaveCancel(btnSave, btnCancel).OnSwitch([this](bool editing) { lockCells(editing); });
+    m_state->SetBrowsing();
+}
+
+bool TFrmGzItemEdit::Editing() const
+{
+    return m_state->Editing();
 }
 
 void TFrmGzItemEdit::showEvent(QShowEvent *event)
@@ -174,13 +178,12 @@ void TFrmGzItemEdit::openItems()
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Model->appendRow({id, name, flag, price});
     }
-    setEditing(m_editing);
+    lockCells(m_state->Editing());
     DBGridEh1->viewport()->update();
 }
 
-void TFrmGzItemEdit::setEditing(bool editing)
+void TFrmGzItemEdit::lockCells(bool editing)
 {
-    m_editing = editing;
     for (int r = 0; r < Model->rowCount(); ++r) {
         for (int c = 0; c < 4; ++c) {
             QStandardItem *item = Model->item(r, c);
@@ -196,9 +199,6 @@ void TFrmGzItemEdit::setEditing(bool editing)
         }
     }
     DBGridEh1->setEditTriggers(editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
-    btnEdit->setEnabled(!editing);
-    btnSave->setEnabled(editing);
-    btnCancel->setEnabled(editing);
 }
 
 void TFrmGzItemEdit::rgItemClick()
@@ -209,7 +209,7 @@ void TFrmGzItemEdit::rgItemClick()
 
 void TFrmGzItemEdit::btnEditClick()
 {
-    setEditing(true);
+    m_state->SetEditing(true);
     DBGridEh1->setFocus();
     DBGridEh1->setCurrentIndex(Model->index(0, ColName));
 }
@@ -246,7 +246,7 @@ bool TFrmGzItemEdit::btnSaveClick()
         ShowMsg(QStringLiteral("保存失败，请检测数据库连接！"), 3);
         return false;
     }
-    setEditing(false);
+    m_state->SetBrowsing();
     openItems();
     return true;
 }
@@ -254,6 +254,6 @@ bool TFrmGzItemEdit::btnSaveClick()
 void TFrmGzItemEdit::btnCancelClick()
 {
     DBGridEh1->setCurrentIndex(QModelIndex());
-    setEditing(false);
+    m_state->SetBrowsing();
     openItems();
 }

@@ -8,6 +8,7 @@ class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
 class QTableView;
+class TBrowseEditState;
 class TRecordSet;
 
 // "工资项目": names, use and default amounts of the five increment and five deduction items of
@@ -18,7 +19,7 @@ class TFrmGzItemEdit : public QDialog
 public:
     explicit TFrmGzItemEdit(QWidget *parent = nullptr);
 
-    bool Editing() const { return m_editing; }
+    bool Editing() const;
     // Rows shown: 0 the increments (items 1–5), 1 the deductions (items 6–10).
     int ItemGroup() const;
 
@@ -43,9 +44,10 @@ protected:
 
 private:
     void openItems();
-    void setEditing(bool editing);
+    // The grid's cells while browsing or editing: only names, use and amounts can be edited.
+    void lockCells(bool editing);
 
     QButtonGroup *m_group = nullptr;
-    bool m_editing = false;
+    TBrowseEditState *m_state = nullptr;
     bool m_shown = false;
 };

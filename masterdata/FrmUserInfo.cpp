@@ -6,6 +6,7 @@
 #include "widgets/ShowMsg.h"
 #include "widgets/Caption.h"
 #include "widgets/EnterMovesOn.h"
+#include "widgets/ListToolBar.h"
 #include "widgets/PinnedWindow.h"
 #include "storage/RecordSet.h"
 
@@ -123,16 +124,10 @@ TFrmUserInfo::TFrmUserInfo(QWidget *parent)
     PageControl1->addTab(page1, QStringLiteral("主要资料"));
     PageControl1->addTab(page2, QStringLiteral("其他资料"));
 
-    auto button = [this](const char *name, const QString &caption, const QString &icon) {
-        auto *b = new QPushButton(QIcon(QStringLiteral(":/icons/16/%1.png").arg(icon)), caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    BitBtn1 = button("BitBtn1", QStringLiteral("重填"), QStringLiteral("refresh"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("修改"), QStringLiteral("edit"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("保存"), QStringLiteral("save"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("关闭"), QStringLiteral("close"));
+    BitBtn1 = NewFormButton(this, "BitBtn1", QStringLiteral("重填"), QStringLiteral("refresh"));
+    BitBtn3 = NewFormButton(this, "BitBtn3", QStringLiteral("修改"), QStringLiteral("edit"));
+    BitBtn2 = NewFormButton(this, "BitBtn2", QStringLiteral("保存"), QStringLiteral("save"));
+    BitBtn4 = NewFormButton(this, "BitBtn4", QStringLiteral("关闭"), QStringLiteral("close"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn2, BitBtn4})
@@ -150,6 +145,19 @@ TFrmUserInfo::TFrmUserInfo(QWidget *parent)
     edtHomepage->installEventFilter(this);
     edtEmail->installEventFilter(this);
 
+    // The columns do not follow the captions: the company's name is kept in F_Code, its address
+    // in F_Name. Every value is written trimmed.
+    m_fields.Text(edtCode, QStringLiteral("F_Code"), 0, true)
+        .Text(edtName, QStringLiteral("F_Name"), 0, true)
+        .Text(edtManager, QStringLiteral("F_Manager"), 0, true)
+        .Text(edtPhone, QStringLiteral("F_Phone"), 0, true)
+        .Text(edtMovePhone, QStringLiteral("F_HandPhone"), 0, true)
+        .Text(edtHomepage, QStringLiteral("F_HomePage"), 0, true)
+        .Text(edtEmail, QStringLiteral("F_Email"), 0, true)
+        .Text(edtBakPath, QStringLiteral("F_BakPath"), 0, true)
+        .Text(edtEnroler, QStringLiteral("F_Enroler"), 0, true)
+        .Text(Mem, QStringLiteral("F_Mem"), 0, true);
+
     TEnterMovesOn::Install(this, TEnterMovesOn::Full);
     TPinnedWindow::Pin(this);
 }
@@ -165,25 +173,12 @@ void TFrmUserInfo::showEvent(QShowEvent *event)
 
 void TFrmUserInfo::ShowCompanyInfo(bool fill)
 {
-    const QList<QLineEdit *> boxes = {edtCode, edtName, edtManager, edtPhone, edtMovePhone,
-                                      edtHomepage, edtEmail, edtBakPath, edtEnroler};
-    for (QLineEdit *e : boxes)
-        e->clear();
-    Mem->clear();
+    m_fields.Clear();
     if (!fill)
         return;
     if (!dmData->OpenSql(QStringLiteral("Select * from SysInfo"), QryTable) || QryTable->IsEmpty())
         return;
-    edtCode->setText(QryTable->AsString(QStringLiteral("F_Code")));
-    edtName->setText(QryTable->AsString(QStringLiteral("F_Name")));
-    edtManager->setText(QryTable->AsString(QStringLiteral("F_Manager")));
-    edtPhone->setText(QryTable->AsString(QStringLiteral("F_Phone")));
-    edtMovePhone->setText(QryTable->AsString(QStringLiteral("F_HandPhone")));
-    edtHomepage->setText(QryTable->AsString(QStringLiteral("F_Homepage")));
-    edtEmail->setText(QryTable->AsString(QStringLiteral("F_Email")));
-    edtBakPath->setText(QryTable->AsString(QStringLiteral("F_BakPath")));
-    edtEnroler->setText(QryTable->AsString(QStringLiteral("F_Enroler")));
-    Mem->setPlainText(QryTable->AsString(QStringLiteral("F_Mem")));
+    m_fields.Load(*QryTable);
 }
 
 bool TFrmUserInfo::BitBtn2Click()
@@ -204,28 +199,16 @@ bool TFrmUserInfo::BitBtn2Click()
             return false;
         }
     }
-    QString profile = Mem->toPlainText().trimmed();
+    const QString profile = Mem->toPlainText().trimmed();
     if (profile.size() > kMemSize) {
-        profile.truncate(kMemSize);
-        Mem->setPlainText(profile);
+        Mem->setPlainText(profile.left(kMemSize));
         ShowMsg(QStringLiteral("公司简介最多%1个字，超出的部分已截去。").arg(kMemSize), 0);
     }
     // Values go in as parameters: an apostrophe in a name is just a character.
     QryTable->Close();
-    QryTable->SetSQL(QStringLiteral(
-        "Update SysInfo Set F_Code = :Code,F_Name = :Name,F_Manager = :Manager,F_Phone = :Phone,"
-        "F_HandPhone = :HandPhone,F_HomePage = :HomePage,F_Email = :Email,F_BakPath = :BakPath,"
-        "F_Enroler = :Enroler,F_Mem = :Mem "));
-    QryTable->SetParam(QStringLiteral("Code"), edtCode->text().trimmed());
-    QryTable->SetParam(QStringLiteral("Name"), edtName->text().trimmed());
-    QryTable->SetParam(QStringLiteral("Manager"), edtManager->text().trimmed());
-    QryTable->SetParam(QStringLiteral("Phone"), edtPhone->text().trimmed());
-    QryTable->SetParam(QStringLiteral("HandPhone"), edtMovePhone->text().trimmed());
-    QryTable->SetParam(QStringLiteral("HomePage"), edtHomepage->text().trimmed());
-    QryTable->SetParam(QStringLiteral("Email"), edtEmail->text().trimmed());
-    QryTable->SetParam(QStringLiteral("BakPath"), edtBakPath->text().trimmed());
-    QryTable->SetParam(QStringLiteral("Enroler"), edtEnroler->text().trimmed());
-    QryTable->SetParam(QStringLiteral("Mem"), profile);
+    // The table has one row: the statement has no condition.
+    QryTable->SetSQL(m_fields.UpdateSql({}));
+    m_fields.Bind(QryTable);
     try {
         QryTable->ExecSQL();
     } catch (const TDbError &) {

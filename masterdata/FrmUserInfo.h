@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/FieldTable.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -54,4 +56,5 @@ protected:
 
 private:
     bool m_shown = false;
+    TFieldTable m_fields{QStringLiteral("SysInfo")};
 };

@@ -40,11 +40,17 @@ TFrmAwardEdit::TFrmAwardEdit(QWidget *parent)
     addField(g, 5, 0, QStringLiteral("处理结果："), Mem3, 1, 2);
     addField(g, 6, 0, QStringLiteral("备注："), Mem4, 1, 2);
 
-    limitText(cbbdepartment, QStringLiteral("部门："), 50, false);
-    limitText(cbbDsr, QStringLiteral("当事人："), 50, true);
-    limitText(cbbZw, QStringLiteral("职  务："), 50, false);
-    limitText(cbbAwardLx, QStringLiteral("奖惩类型："), 50, true);
-    limitText(cbbFzr, QStringLiteral("负责人："), 50, true);
+    fields()
+        .Text(cbbdepartment, QStringLiteral("F_Department"), 50)
+        .Text(cbbDsr, QStringLiteral("F_Dsr"), 50, true)
+        .Text(cbbZw, QStringLiteral("F_Zw"), 50)
+        .Text(cbbAwardLx, QStringLiteral("F_AWardLx"), 50, true)
+        .Date(dtpDate, QStringLiteral("F_Date"))
+        .Text(cbbFzr, QStringLiteral("F_Fzr"), 50, true)
+        .Text(Mem1, QStringLiteral("F_Reason"))
+        .Text(Mem2, QStringLiteral("F_Thing"))
+        .Text(Mem3, QStringLiteral("F_Result"))
+        .Text(Mem4, QStringLiteral("F_Mem"));
 
     // The records the list handed over, one per line.
     auto *history = new QWidget(PageControl1);
@@ -66,17 +72,7 @@ TFrmAwardEdit::TFrmAwardEdit(QWidget *parent)
     historyLayout->addWidget(DBGrid1);
     PageControl1->addTab(history, QStringLiteral("历史记录"));
 
-    setStatements({
-        QStringLiteral("select f_id from aWardRec where f_code = '"),
-        QStringLiteral("select f_ID from aWardRec where f_code = '"),
-        QStringLiteral("Insert into aWardRec(f_code,f_date,f_zw,f_dsr,f_fzr,f_aWardLx, f_thing,f_result,f_Mem,"
-                       "f_department,f_reason) Values(:code,:date, :zw,:dsr,:fzr,:aWardLx,:thing,:result,:mem,"
-                       ":department,:Reason) "),
-        QStringLiteral("Update aWardRec Set F_date = :date,f_zw = :zw,F_dsr = :dsr, f_fzr = :fzr,"
-                       "F_aWardLx = :aWardLx,F_thing = :thing,F_Result = :Result, F_Mem = :Mem,"
-                       "f_department = :department,f_reason = :reason Where f_ID = :ID "),
-        TUpdateRow::ByLookup,
-    });
+    setUpdateRow(TUpdateRow::ByLookup);
     connect(cbbdepartment->lineEdit(), &QLineEdit::textEdited, this, &TFrmAwardEdit::cbbdepartmentChange);
     connect(cbbdepartment, &QComboBox::textActivated, this, &TFrmAwardEdit::cbbdepartmentChange);
     finishLayout();
@@ -87,36 +83,3 @@ void TFrmAwardEdit::cbbdepartmentChange()
     refillPersons(cbbdepartment, cbbDsr);
 }
 
-void TFrmAwardEdit::showFields(bool load)
-{
-    auto text = [this, load](const char *field) {
-        return load ? QryTable->AsString(QLatin1String(field)) : QString();
-    };
-    cbbdepartment->setEditText(text("F_Department"));
-    cbbDsr->setEditText(text("F_Dsr"));
-    cbbZw->setEditText(text("F_Zw"));
-    cbbAwardLx->setEditText(text("F_AwardLx"));
-    cbbFzr->setEditText(text("F_Fzr"));
-    Mem1->setPlainText(text("F_Reason"));
-    Mem2->setPlainText(text("F_Thing"));
-    Mem3->setPlainText(text("F_Result"));
-    Mem4->setPlainText(text("F_Mem"));
-    if (load)
-        loadDate(dtpDate, QryTable->FieldValue(QStringLiteral("F_Date")));
-    else
-        clearDate(dtpDate);
-}
-
-void TFrmAwardEdit::bindFields(TRecordSet *q)
-{
-    q->SetParam(QStringLiteral("date"), dateParam(dtpDate));
-    q->SetParam(QStringLiteral("zw"), cbbZw->currentText());
-    q->SetParam(QStringLiteral("dsr"), cbbDsr->currentText().trimmed());
-    q->SetParam(QStringLiteral("fzr"), cbbFzr->currentText().trimmed());
-    q->SetParam(QStringLiteral("aWardLx"), cbbAwardLx->currentText().trimmed());
-    q->SetParam(QStringLiteral("thing"), Mem2->toPlainText());
-    q->SetParam(QStringLiteral("result"), Mem3->toPlainText());
-    q->SetParam(QStringLiteral("mem"), Mem4->toPlainText());
-    q->SetParam(QStringLiteral("department"), cbbdepartment->currentText());
-    q->SetParam(QStringLiteral("reason"), Mem1->toPlainText());
-}

@@ -33,6 +33,4 @@ public slots:
 protected:
     QComboBox *departmentCombo() const override { return cbbdepartment; }
     QComboBox *personCombo() const override { return cbbDsr; }
-    void showFields(bool load) override;
-    void bindFields(TRecordSet *statement) override;
 };

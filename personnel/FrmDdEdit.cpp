@@ -51,24 +51,20 @@ TFrmDdEdit::TFrmDdEdit(QWidget *parent)
     addField(g, 6, 0, QStringLiteral("现工资："), cePay);
     addField(g, 7, 0, QStringLiteral("备注："), Mem2, 1, 2);
 
-    limitText(cbbDsr, QStringLiteral("当事人："), 50, true);
-    limitText(cbbFzr, QStringLiteral("负责人："), 50, true);
-    limitText(cbbOldDept, QStringLiteral("原部门："), 50, true);
-    limitText(cbbOldZw, QStringLiteral("原职务："), 50, true);
-    limitText(cbbDept, QStringLiteral("现部门："), 50, true);
-    limitText(cbbZw, QStringLiteral("现职务："), 50, true);
+    fields()
+        .Text(cbbDsr, QStringLiteral("F_Dsr"), 50, true)
+        .Text(cbbFzr, QStringLiteral("F_Fzr"), 50, true)
+        .DateTime(dtpDdDate, QStringLiteral("F_DdDate"))   // a date of its own: no empty-date rule
+        .Text(cbbOldDept, QStringLiteral("F_OldDept"), 50, true)
+        .Text(cbbOldZw, QStringLiteral("F_OldZw"), 50, true)
+        .Money(ceOldPay, QStringLiteral("F_OldPay"))
+        .Text(cbbDept, QStringLiteral("F_Dept"), 50, true)
+        .Text(cbbZw, QStringLiteral("F_Zw"), 50, true)
+        .Money(cePay, QStringLiteral("F_Pay"))
+        .Value(QStringLiteral("F_Date"), [] { return QVariant(HrmNow()); })
+        .Text(Mem1, QStringLiteral("F_Reason"))
+        .Text(Mem2, QStringLiteral("F_Mem"));
 
-    setStatements({
-        QStringLiteral("select f_id from DdRec where f_code = '"),
-        QStringLiteral("select f_id from DdRec where f_code = '"),
-        QStringLiteral("Insert into DdRec(f_code,f_Dsr,f_Fzr,f_Dddate,f_OldDept,F_OldZw, f_OldPay,f_Dept,f_Zw,f_Pay,"
-                       "f_date,f_Reason,f_Mem) Values(:Code,:Dsr, :Fzr,:DdDate,:OldDept,:OldZw,:Oldpay,:Dept,:Zw,:Pay,"
-                       ":DateTime, :Reason,:Mem) "),
-        QStringLiteral("Update DdRec Set F_Dsr = :Dsr,F_Fzr = :Fzr,F_DdDate = :DdDate, F_OldDept = :OldDept,"
-                       "F_OldZw= :OldZw,F_OldPay = :OldPay,F_Dept = :Dept, F_Zw = :Zw,F_Pay = :pay,"
-                       "F_Date = :DateTime,F_Reason = :Reason, F_Mem = :Mem Where f_ID = :ID "),
-        TUpdateRow::CurrentRow,
-    });
     connect(cbbOldDept->lineEdit(), &QLineEdit::textEdited, this, &TFrmDdEdit::cbbOldDeptChange);
     connect(cbbOldDept, &QComboBox::textActivated, this, &TFrmDdEdit::cbbOldDeptChange);
     connect(cbbDsr->lineEdit(), &QLineEdit::textEdited, this, &TFrmDdEdit::cbbDsrChange);
@@ -99,43 +95,7 @@ void TFrmDdEdit::cbbDsrChange()
         return;
     cbbDept->setEditText(q->AsString(QStringLiteral("F_Bm")));
     cbbZw->setEditText(q->AsString(QStringLiteral("F_Zw")));
-    setMoney(ceOldPay, q->FieldValue(QStringLiteral("F_JbGz")));
-}
-
-void TFrmDdEdit::showFields(bool load)
-{
-    auto text = [this, load](const char *field) {
-        return load ? QryTable->AsString(QLatin1String(field)) : QString();
-    };
-    cbbDsr->setEditText(text("F_Dsr"));
-    cbbFzr->setEditText(text("F_Fzr"));
-    cbbOldDept->setEditText(text("F_OldDept"));
-    cbbOldZw->setEditText(text("F_OldZw"));
-    cbbDept->setEditText(text("F_Dept"));
-    cbbZw->setEditText(text("F_Zw"));
-    Mem1->setPlainText(text("F_Reason"));
-    Mem2->setPlainText(text("F_Mem"));
-    setMoney(ceOldPay, load ? QryTable->FieldValue(QStringLiteral("F_OldPay")) : QVariant());
-    setMoney(cePay, load ? QryTable->FieldValue(QStringLiteral("F_Pay")) : QVariant());
-    // The transfer date is a date of its own: loaded as stored, no empty-date rule.
-    const QDateTime stored = load ? QryTable->FieldValue(QStringLiteral("F_DdDate")).toDateTime() : QDateTime();
-    dtpDdDate->setDateTime(stored.isValid() ? stored : HrmNow());
-}
-
-void TFrmDdEdit::bindFields(TRecordSet *q)
-{
-    q->SetParam(QStringLiteral("Dsr"), cbbDsr->currentText().trimmed());
-    q->SetParam(QStringLiteral("Fzr"), cbbFzr->currentText().trimmed());
-    q->SetParam(QStringLiteral("DdDate"), dtpDdDate->dateTime());
-    q->SetParam(QStringLiteral("OldDept"), cbbOldDept->currentText().trimmed());
-    q->SetParam(QStringLiteral("OldZw"), cbbOldZw->currentText().trimmed());
-    q->SetParam(QStringLiteral("Oldpay"), moneyText(ceOldPay));
-    q->SetParam(QStringLiteral("Dept"), cbbDept->currentText().trimmed());
-    q->SetParam(QStringLiteral("Zw"), cbbZw->currentText().trimmed());
-    q->SetParam(QStringLiteral("Pay"), moneyText(cePay));
-    q->SetParam(QStringLiteral("DateTime"), HrmNow());
-    q->SetParam(QStringLiteral("Reason"), Mem1->toPlainText());
-    q->SetParam(QStringLiteral("Mem"), Mem2->toPlainText());
+    TFieldTable::SetMoney(ceOldPay, q->FieldValue(QStringLiteral("F_JbGz")));
 }
 
 bool TFrmDdEdit::writeRecord(const TRecordSave &record, QString *savedCode)
@@ -160,7 +120,7 @@ bool TFrmDdEdit::writeRecord(const TRecordSave &record, QString *savedCode)
     transfer.employeeId = found.IsEmpty() ? 0 : found.Value(0, 0).toInt();
     transfer.dept = cbbDept->currentText().trimmed();
     transfer.zw = cbbZw->currentText().trimmed();
-    transfer.pay = moneyText(cePay);
+    transfer.pay = TFieldTable::MoneyText(cePay);
     *savedCode = SaveTransfer(dmData->adoCnn, transfer).code;
     return true;
 }

@@ -36,7 +36,5 @@ protected:
     QComboBox *departmentCombo() const override { return cbbOldDept; }
     QComboBox *personCombo() const override { return cbbDsr; }
     QWidget *firstField() const override;
-    void showFields(bool load) override;
-    void bindFields(TRecordSet *statement) override;
     bool writeRecord(const TRecordSave &record, QString *savedCode) override;
 };

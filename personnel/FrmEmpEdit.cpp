@@ -75,6 +75,7 @@ void markRequired(QLabel *label, QLineEdit *edit)
 TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     : TRecordForm(parent)
 {
+    fields().SetTable(QStringLiteral("Employee"));
     setObjectName(QStringLiteral("FrmEmpEdit"));
     setWindowTitle(QStringLiteral("员工档案编辑"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/16/edit.png")));
@@ -232,49 +233,52 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     edtCode = newEdit("edtCode");
     edtCode->setFixedWidth(120);
     connect(edtCode, &QLineEdit::textChanged, this, &TFrmEmpEdit::edtCodeChange);
-    createCommands(true);
-    auto *codeLabel = new QLabel(QStringLiteral("员工编号："), this);
-    SetCaption(codeLabel, edtCode);
-    markRequired(codeLabel, edtCode);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(codeLabel);
-    bottom->addWidget(edtCode);
-    bottom->addSpacing(8);
-    bottom->addWidget(dbnLl);
-    bottom->addStretch(1);
-    bottom->addWidget(btnAdd);
-    bottom->addWidget(btnClear);
-    bottom->addWidget(btnExit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
-    layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    markRequired(layOut(PageControl1, QStringLiteral("员工编号："), edtCode, true), edtCode);
 
-    // Column sizes of Employee: longer texts are cut when saved.
-    const struct
-    {
-        QWidget *control;
-        const char16_t *caption;
-        int size;
-        bool trimmed;
-    } sized[] = {
-        {edtName, u"姓  名：", 50, true},         {cbbDept, u"部  门：", 50, true},
-        {cbbZw, u"职  务：", 50, true},           {cbbrsbz, u"人事编制：", 255, true},
-        {cbbeducation, u"学  历：", 50, true},    {cbbxltype, u"学历类别：", 255, true},
-        {cbbForeign, u"掌握外语：", 50, true},    {edtcollege, u"毕业院校：", 255, true},
-        {edtzy, u"专  业：", 50, true},           {cbbGrade, u"技术职称：", 50, false},
-        {Mem1, u"获专业证书：", 100, false},      {edtSfz, u"身份证号：", 50, false},
-        {cbbFolk, u"民  族：", 50, false},        {cbbZzmm, u"政治面貌：", 50, false},
-        {cbbDeGree, u"本人身份：", 50, false},    {edtAddress, u"籍  贯：", 255, false},
-        {edtNative, u"家庭住址：", 50, false},    {cbbContext, u"户口性质：", 50, false},
-        {edtPhone, u"家庭电话：", 50, false},     {edtHandPhone, u"手  机：", 50, false},
-        {edtPostCode, u"邮  编：", 50, false},    {Mem2, u"性  恪：", 200, false},
-        {Mem3, u"子女状况：", 255, false},        {Mem4, u"人生信条：", 255, false},
-        {mem5, u"其他技能：", 255, false},        {Mem6, u"特  长：", 200, false},
-        {Mem7, u"备  注：", 255, false},          {edtCode, u"员工编号：", 50, true},
-    };
-    for (const auto &s : sized)
-        limitText(s.control, QString::fromUtf16(s.caption), s.size, s.trimmed);
+    // The columns of Employee; longer texts are cut to the column's size when saved.
+    fields()
+        .Text(edtCode, QStringLiteral("F_Code"), 50, true).Param(QStringLiteral("code"))
+        .Text(edtName, QStringLiteral("F_Name"), 50, true)
+        .Text(cbbDept, QStringLiteral("F_Bm"), 50, true)
+        .Choice(cbbSex, QStringLiteral("F_Sex"))
+        .Text(cbbZw, QStringLiteral("F_Zw"), 50, true)
+        .Text(cbbrsbz, QStringLiteral("F_RsBz"), 255, true)
+        .Text(cbbeducation, QStringLiteral("F_Educate"), 50, true)
+        .Text(cbbxltype, QStringLiteral("F_XlType"), 255, true)
+        .Text(cbbForeign, QStringLiteral("F_Foreign"), 50, true)
+        .Text(edtcollege, QStringLiteral("F_College"), 255, true)
+        .Text(edtzy, QStringLiteral("F_Zy"), 50, true)
+        // 毕业时间 and 入职时间 are dates from 1901-08-14 on; the others only after it.
+        .Date(dtpByDate, QStringLiteral("F_ByDate"))
+        .Integer(rceGl, QStringLiteral("F_Gl"))
+        .Text(cbbGrade, QStringLiteral("F_Grade"), 50)
+        .Date(dtpBegDate, QStringLiteral("F_BegDate"))
+        .Date(dtpzzdate, QStringLiteral("F_ZzDate"), true)
+        .Text(Mem1, QStringLiteral("F_ZyZs"), 100)
+        .Date(dtpEndDate, QStringLiteral("F_EndDate"), true)
+        .Check(CheckBox1, QStringLiteral("F_Flag"))
+        .Date(dtpBirthday, QStringLiteral("F_Birthday"), true)
+        .Text(edtSfz, QStringLiteral("F_Sfz"), 50)
+        .Text(cbbFolk, QStringLiteral("F_Folk"), 50)
+        .Text(cbbZzmm, QStringLiteral("F_ZzMm"), 50)
+        .Text(cbbDeGree, QStringLiteral("F_DeGree"), 50)
+        .Text(edtAddress, QStringLiteral("F_Address"), 255)
+        .Text(edtNative, QStringLiteral("F_Native"), 50)
+        .Text(cbbContext, QStringLiteral("F_Context"), 50)
+        .Text(edtHandPhone, QStringLiteral("F_HandPhone"), 50)
+        .Text(edtPhone, QStringLiteral("F_Phone"), 50)
+        .Text(edtPostCode, QStringLiteral("F_PostCode"), 50)
+        .Text(Mem2, QStringLiteral("F_Character"), 200)
+        .Check(cbMarryIF, QStringLiteral("F_MarryIF"))
+        .Check(CheckBox2, QStringLiteral("F_IfChild"))
+        .Text(Mem3, QStringLiteral("F_Child"), 255)
+        .Money(ceJbGz, QStringLiteral("F_JbGz"))
+        .Text(Mem4, QStringLiteral("F_Relation"), 255)
+        .Text(mem5, QStringLiteral("F_ZhPj"), 255)
+        .Text(Mem6, QStringLiteral("F_Speciality"), 200)
+        .Text(Mem7, QStringLiteral("F_Mem"), 255)
+        // The photo's path in the folder it is copied to on saving.
+        .Value(QStringLiteral("F_PhotoPath"), [this] { return QVariant(m_storedPhoto); });
 }
 
 void TFrmEmpEdit::SetProgramDir(const QString &dir)
@@ -346,70 +350,15 @@ void TFrmEmpEdit::edtCodeChange(const QString &text)
 void TFrmEmpEdit::ShowRecord(bool load)
 {
     if (!load) {
-        for (QLineEdit *e : {edtName, edtcollege, edtzy, edtSfz, edtAddress, edtNative, edtPhone, edtHandPhone,
-                             edtPostCode, edtCode})
-            e->clear();
-        for (QComboBox *c : {cbbDept, cbbZw, cbbrsbz, cbbeducation, cbbxltype, cbbForeign, cbbGrade, cbbFolk,
-                             cbbZzmm, cbbDeGree, cbbContext})
-            c->setEditText(QString());
-        cbbSex->setCurrentIndex(-1);
-        for (QPlainTextEdit *m : {Mem1, Mem2, Mem3, Mem4, mem5, Mem6, Mem7})
-            m->clear();
-        for (TDateCheckEdit *d : {dtpByDate, dtpBegDate, dtpzzdate, dtpEndDate, dtpBirthday})
-            clearDate(d);
-        rceGl->setValue(0);
-        setMoney(ceJbGz, 0.0);
-        for (QCheckBox *c : {CheckBox1, cbMarryIF, CheckBox2})
-            c->setChecked(false);
+        fields().Clear();
         m_photoPath.clear();
         clearPicture();
         return;
     }
     if (!QryTable->Active() || QryTable->IsEmpty())
         return;
-    auto text = [this](const char *field) { return QryTable->AsString(QLatin1String(field)); };
-    auto flag = [this](const char *field) { return QryTable->FieldValue(QLatin1String(field)).toBool(); };
-    edtName->setText(text("F_Name"));
-    cbbDept->setEditText(text("F_Bm"));
-    cbbSex->setCurrentIndex(flag("F_Sex") ? 0 : 1);
-    cbbZw->setEditText(text("F_Zw"));
-    cbbrsbz->setEditText(text("F_RsBz"));
-    cbbeducation->setEditText(text("F_educate"));
-    cbbxltype->setEditText(text("F_xltype"));
-    cbbForeign->setEditText(text("F_foreign"));
-    edtcollege->setText(text("F_college"));
-    edtzy->setText(text("F_zy"));
-    rceGl->setValue(QryTable->FieldValue(QStringLiteral("F_GL")).toInt());
-    cbbGrade->setEditText(text("F_Grade"));
-    Mem1->setPlainText(text("F_ZyZs"));
-    CheckBox1->setChecked(flag("F_Flag"));
-    edtSfz->setText(text("F_sfz"));
-    cbbFolk->setEditText(text("F_Folk"));
-    cbbZzmm->setEditText(text("F_ZzMm"));
-    cbbDeGree->setEditText(text("F_Degree"));
-    edtAddress->setText(text("F_Address"));
-    edtNative->setText(text("F_Native"));
-    cbbContext->setEditText(text("F_Context"));
-    edtPhone->setText(text("F_Phone"));
-    edtHandPhone->setText(text("F_HandPhone"));
-    edtPostCode->setText(text("F_PostCode"));
-    Mem2->setPlainText(text("F_Character"));
-    cbMarryIF->setChecked(flag("F_MarryIF"));
-    CheckBox2->setChecked(flag("F_IfChild"));
-    Mem3->setPlainText(text("F_Child"));
-    setMoney(ceJbGz, QryTable->FieldValue(QStringLiteral("F_JbGz")));
-    Mem4->setPlainText(text("F_Relation"));
-    mem5->setPlainText(text("F_ZhPj"));
-    Mem6->setPlainText(text("F_Speciality"));
-    Mem7->setPlainText(text("F_Mem"));
-    edtCode->setText(text("F_Code"));
-    // 毕业时间 and 入职时间 are dates from 1901-08-14 on; the others only after it.
-    loadDate(dtpByDate, QryTable->FieldValue(QStringLiteral("F_byDate")));
-    loadDate(dtpBegDate, QryTable->FieldValue(QStringLiteral("F_BegDate")));
-    loadDate(dtpzzdate, QryTable->FieldValue(QStringLiteral("F_zzdate")), true);
-    loadDate(dtpEndDate, QryTable->FieldValue(QStringLiteral("F_EndDate")), true);
-    loadDate(dtpBirthday, QryTable->FieldValue(QStringLiteral("F_Birthday")), true);
-    m_photoPath = text("F_PhotoPath");
+    fields().Load(*QryTable);
+    m_photoPath = QryTable->AsString(QStringLiteral("F_PhotoPath"));
     clearPicture();
     if (!m_photoPath.trimmed().isEmpty() && QFileInfo::exists(m_photoPath))
         loadPicture(m_photoPath);
@@ -553,70 +502,12 @@ bool TFrmEmpEdit::btnAddClick()
                 }
             }
             if (modify) {
-                save.sql = QStringLiteral(
-                    "Update Employee Set F_name = :Name,F_bm = :bm,f_sex = :sex,f_zw = :zw, f_Rsbz = :Rsbz,"
-                    "F_educate = :educate,F_xltype = :xltype,F_foreign = :foreign, F_college = :college,"
-                    "F_Zy = :Zy,F_byDate = :ByDate,F_gl = :gl,f_grade = :grade, f_begdate = :begdate,"
-                    "f_zzdate = :zzdate,F_zyzs = :zyzs,F_enddate = :enddate, f_flag = :flag,F_Birthday = :Birthday,"
-                    "F_sfz = :sfz,F_folk = :folk, F_zzmm = :zzmm,F_degree = :degree,F_address = :address,"
-                    "f_native = :native, F_Context = :Context,F_Handphone = :Handphone,f_phone = :phone,"
-                    "F_postcode = :postcode, F_character = :character,F_MarryIf = :MarryIf,f_ifChild = :ifChild, "
-                    "f_child = :Child,f_JbGz = :JbGz,f_Relation = :Relation,f_Zhpj = :zhpj, "
-                    "f_speciality = :speciality,f_mem = :mem,f_code = :code,F_PhotoPath = :PhotoPath "
-                    "Where f_ID = :ID ");
+                save.sql = fields().UpdateSql();
             } else {
-                save.sql = QStringLiteral(
-                    "Insert into Employee(f_code,f_Name,f_bm,f_sex,f_zw,f_rsbz, f_educate,f_xltype,f_foreign,"
-                    "f_college,f_zy,f_byDate,f_Gl, f_grade,f_begdate,f_zzdate,F_zyzs,f_enddate,f_flag, F_BirthDay,"
-                    "F_sfz,f_Folk,f_ZzMm,f_DeGree,f_address,F_Native, f_Context,F_HandPhone,F_Phone,F_PostCode,"
-                    "F_character, F_MarryIF,f_ifchild,f_child, F_JbGz,F_Relation,f_ZhPj,f_Speciality,F_Mem,"
-                    "F_photoPath) Values(:code,:Name,:bm,:sex,:zw,:rsbz, :educate,:xltype,:foreign,:college,:zy,"
-                    ":bydate,:Gl, :grade,:begdate,:zzdate,:zyzs,:enddate,:flag, :Birthday,:sfz,:folk,:zzMm,"
-                    ":deGree,:address,:Native, :Context,:HandPhone,:Phone,:Postcode,:Character, :MarryIf,:ifChild,"
-                    ":Child, :JbGz,:Relation,:zhpj,:speciality,:Mem,:PhotoPath) ");
+                save.sql = fields().InsertSql();
             }
-            TParams &params = save.params;
-            auto set = [&params](const char *name, const QVariant &value) { params.insert(QLatin1String(name), value); };
-            set("Name", edtName->text().trimmed());
-            set("bm", cbbDept->currentText().trimmed());
-            set("sex", cbbSex->currentIndex() == 0);
-            set("zw", cbbZw->currentText().trimmed());
-            set("rsbz", cbbrsbz->currentText().trimmed());
-            set("educate", cbbeducation->currentText().trimmed());
-            set("xltype", cbbxltype->currentText().trimmed());
-            set("foreign", cbbForeign->currentText().trimmed());
-            set("college", edtcollege->text().trimmed());
-            set("zy", edtzy->text().trimmed());
-            set("bydate", dateParam(dtpByDate));
-            set("Gl", rceGl->value());
-            set("grade", cbbGrade->currentText());
-            set("begdate", dateParam(dtpBegDate));
-            set("zzdate", dateParam(dtpzzdate));
-            set("enddate", dateParam(dtpEndDate));
-            set("zyzs", Mem1->toPlainText());
-            set("flag", CheckBox1->isChecked());
-            set("Birthday", dateParam(dtpBirthday));
-            set("sfz", edtSfz->text());
-            set("folk", cbbFolk->currentText());
-            set("zzMm", cbbZzmm->currentText());
-            set("deGree", cbbDeGree->currentText());
-            set("address", edtAddress->text());
-            set("Native", edtNative->text());
-            set("Context", cbbContext->currentText());
-            set("Phone", edtPhone->text());
-            set("HandPhone", edtHandPhone->text());
-            set("Postcode", edtPostCode->text());
-            set("Character", Mem2->toPlainText());
-            set("MarryIf", cbMarryIF->isChecked());
-            set("ifChild", CheckBox2->isChecked());
-            set("Child", Mem3->toPlainText());
-            set("JbGz", moneyText(ceJbGz));
-            set("Relation", Mem4->toPlainText());
-            set("zhpj", mem5->toPlainText());
-            set("speciality", Mem6->toPlainText());
-            set("Mem", Mem7->toPlainText());
-            set("code", code);
-            set("PhotoPath", storedPhoto);
+            m_storedPhoto = storedPhoto;
+            save.params = fields().Params();
             const TEmployeeSaveResult result = SaveEmployee(dmData->adoCnn, save);
             duplicate = result.duplicateCode;
             written = !duplicate;

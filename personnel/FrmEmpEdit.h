@@ -115,6 +115,7 @@ private:
     static QString freePhotoName(const QString &folder, const QString &fileName);
 
     QString m_photoPath;
+    QString m_storedPhoto;   // what the save writes to F_PhotoPath
     QImage m_picture;
     QString m_typedCode;
     QString m_proposedDept;

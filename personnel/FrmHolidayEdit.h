@@ -31,6 +31,4 @@ public slots:
 protected:
     QComboBox *departmentCombo() const override { return cbbDeptment; }
     QComboBox *personCombo() const override { return cbbDsr; }
-    void showFields(bool load) override;
-    void bindFields(TRecordSet *statement) override;
 };

@@ -38,5 +38,4 @@ protected:
     QComboBox *departmentCombo() const override { return cbbDepartMent; }
     QComboBox *personCombo() const override { return cbbDsr; }
     void showFields(bool load) override;
-    void bindFields(TRecordSet *statement) override;
 };

@@ -37,6 +37,4 @@ public slots:
 protected:
     QComboBox *departmentCombo() const override { return cbbDepartMent; }
     QComboBox *personCombo() const override { return cbbDsr; }
-    void showFields(bool load) override;
-    void bindFields(TRecordSet *statement) override;
 };

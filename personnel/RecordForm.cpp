@@ -1,14 +1,13 @@
 #include "personnel/RecordForm.h"
 
-#include "storage/Clock.h"
 #include "data/DataDm.h"
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
-#include "storage/SqlDialect.h"
 #include "personnel/RecordFormNavigator.h"
 #include "widgets/Caption.h"
 #include "widgets/DateCheckEdit.h"
 #include "widgets/EnterMovesOn.h"
+#include "widgets/ListToolBar.h"
 #include "storage/RecordSet.h"
 
 #include <QAbstractSpinBox>
@@ -17,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,39 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-
-namespace {
-
-const QString kFirstRealDate = QStringLiteral("1901-08-14");
-const QString kEmptyDateText = QStringLiteral("1900-08-14");
-
-// The text cut to at most `size` characters, never between the halves of a surrogate pair.
-QString cutText(const QString &text, int size)
-{
-    if (text.size() <= size)
-        return text;
-    qsizetype n = size;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
-// Plain decimal text of a value with at most `decimals` decimals and no trailing zeros.
-QString plainNumber(double value, int decimals)
-{
-    QString t = QString::number(value, 'f', decimals);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    if (t == QLatin1String("-0"))
-        t = QStringLiteral("0");
-    return t;
-}
-
-} // namespace
+#include <QVBoxLayout>
 
 TRecordForm::TRecordForm(QWidget *parent)
     : QDialog(parent), QryTable(new TRecordSet(&dmData->adoCnn, this))
@@ -70,27 +38,43 @@ TRecordForm::TRecordForm(QWidget *parent)
 
 TRecordForm::~TRecordForm() = default;
 
-void TRecordForm::createCommands(bool saveFirst)
+QLabel *TRecordForm::layOut(QWidget *pages, const QString &codeCaption, QLineEdit *code, bool saveFirst)
 {
     dbnLl = new TRecordFormNavigator(this);
     dbnLl->SetDataSet(QryTable);
-    auto button = [this](const char *name, const QString &caption, const QString &icon) {
-        auto *b = new QPushButton(QIcon(QStringLiteral(":/icons/16/%1.png").arg(icon)), caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     if (saveFirst) {
-        btnAdd = button("btnAdd", QStringLiteral("保存"), QStringLiteral("save"));
-        btnClear = button("btnClear", QStringLiteral("重填"), QStringLiteral("refresh"));
+        btnAdd = NewFormButton(this, "btnAdd", QStringLiteral("保存"), QStringLiteral("save"));
+        btnClear = NewFormButton(this, "btnClear", QStringLiteral("重填"), QStringLiteral("refresh"));
     } else {
-        btnClear = button("btnClear", QStringLiteral("重填"), QStringLiteral("refresh"));
-        btnAdd = button("btnAdd", QStringLiteral("保存"), QStringLiteral("save"));
+        btnClear = NewFormButton(this, "btnClear", QStringLiteral("重填"), QStringLiteral("refresh"));
+        btnAdd = NewFormButton(this, "btnAdd", QStringLiteral("保存"), QStringLiteral("save"));
     }
-    btnExit = button("btnExit", QStringLiteral("关闭"), QStringLiteral("close"));
+    btnExit = NewFormButton(this, "btnExit", QStringLiteral("关闭"), QStringLiteral("close"));
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnClear, &QPushButton::clicked, this, &TRecordForm::btnClearClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *codeLabel = new QLabel(codeCaption, this);
+    SetCaption(codeLabel, code);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(codeLabel);
+    bottom->addWidget(code);
+    bottom->addSpacing(8);
+    bottom->addWidget(dbnLl);
+    bottom->addStretch(1);
+    if (saveFirst) {
+        bottom->addWidget(btnAdd);
+        bottom->addWidget(btnClear);
+    } else {
+        bottom->addWidget(btnClear);
+        bottom->addWidget(btnAdd);
+    }
+    bottom->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return codeLabel;
 }
 
 void TRecordForm::SetListRows(TRecordSet *rows)
@@ -216,7 +200,7 @@ TDateCheckEdit *TRecordForm::newDate(const char *name)
 {
     auto *d = new TDateCheckEdit(this);
     d->setObjectName(QLatin1String(name));
-    clearDate(d);
+    TFieldTable::ClearDate(d);
     return d;
 }
 
@@ -243,8 +227,9 @@ QLineEdit *TRecordForm::newNumberEdit(const char *name, int decimals)
                                          : QStringLiteral("-?[\\d,]{0,16}");
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(e, &QLineEdit::editingFinished, e, [e, decimals] { setNumber(e, numberValue(e), decimals); });
-    setNumber(e, 0, decimals);
+    connect(e, &QLineEdit::editingFinished, e,
+            [e, decimals] { TFieldTable::SetNumber(e, TFieldTable::NumberValue(e), decimals); });
+    TFieldTable::SetNumber(e, 0, decimals);
     return e;
 }
 
@@ -262,120 +247,9 @@ QLabel *TRecordForm::addField(QGridLayout *grid, int row, int pair, const QStrin
     return label;
 }
 
-// --- values --------------------------------------------------------------------------------
-
-QString TRecordForm::textOf(const QWidget *control)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(control))
-        return e->text();
-    if (auto *c = qobject_cast<const QComboBox *>(control))
-        return c->currentText();
-    if (auto *m = qobject_cast<const QPlainTextEdit *>(control))
-        return m->toPlainText();
-    return {};
-}
-
-void TRecordForm::setTextOf(QWidget *control, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(control))
-        e->setText(text);
-    else if (auto *c = qobject_cast<QComboBox *>(control)) {
-        if (c->isEditable())
-            c->setEditText(text);
-        else
-            c->setCurrentIndex(c->findText(text));
-    } else if (auto *m = qobject_cast<QPlainTextEdit *>(control))
-        m->setPlainText(text);
-}
-
-void TRecordForm::loadDate(TDateCheckEdit *picker, const QVariant &stored, bool equalIsEmpty)
-{
-    const QString text = DateText(stored);
-    const bool empty = text.isEmpty() || text < kFirstRealDate || (equalIsEmpty && text == kFirstRealDate);
-    if (empty) {
-        clearDate(picker);
-        return;
-    }
-    picker->SetDate(QDate::fromString(text, Qt::ISODate));
-    picker->SetChecked(true);
-}
-
-void TRecordForm::clearDate(TDateCheckEdit *picker)
-{
-    picker->SetDate(HrmToday());
-    picker->SetChecked(false);
-}
-
-QString TRecordForm::dateParam(const TDateCheckEdit *picker)
-{
-    return picker->Checked() ? picker->Date().toString(QStringLiteral("yyyy-MM-dd")) : kEmptyDateText;
-}
-
-void TRecordForm::setMoney(QLineEdit *edit, const QVariant &value)
-{
-    // Money comes back rounded to four decimals; at least two are shown.
-    QString t = plainNumber(value.isNull() ? 0.0 : value.toDouble(), 4);
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        t += QStringLiteral(".00");
-    else if (t.size() - dot - 1 < 2)
-        t += QString(2 - (t.size() - dot - 1), QLatin1Char('0'));
-    edit->setText(t);
-}
-
-QString TRecordForm::moneyText(const QLineEdit *edit)
-{
-    QString t = edit->text().trimmed();
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    if (t.startsWith(QLatin1Char('.')))
-        t.prepend(QLatin1Char('0'));
-    if (t.isEmpty())
-        return QStringLiteral("0");
-    return t;
-}
-
-void TRecordForm::setNumber(QLineEdit *edit, double value, int decimals)
-{
-    QString t = plainNumber(value, decimals);
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative)
-        t.remove(0, 1);
-    qsizetype end = t.indexOf(QLatin1Char('.'));
-    if (end < 0)
-        end = t.size();
-    for (qsizetype i = end - 3; i > 0; i -= 3)
-        t.insert(i, QLatin1Char(','));
-    edit->setText(negative ? QLatin1Char('-') + t : t);
-}
-
-double TRecordForm::numberValue(const QLineEdit *edit)
-{
-    QString t = edit->text();
-    t.remove(QLatin1Char(','));
-    return t.trimmed().toDouble();
-}
-
-void TRecordForm::limitText(QWidget *control, const QString &caption, int size, bool trimmed)
-{
-    m_sizedTexts.append({control, caption, size, trimmed});
-}
-
 void TRecordForm::fitTexts()
 {
-    QStringList cut;
-    for (const TSizedText &f : std::as_const(m_sizedTexts)) {
-        const QString text = textOf(f.control);
-        const QString stored = f.trimmed ? text.trimmed() : text;
-        if (stored.size() <= f.size)
-            continue;
-        setTextOf(f.control, cutText(stored, f.size));
-        QString name = f.caption;
-        name.remove(QLatin1Char(' '));
-        while (name.endsWith(QChar(0xFF1A)))
-            name.chop(1);
-        cut << QStringLiteral("%1（最多%2个字）").arg(name).arg(f.size);
-    }
+    const QStringList cut = m_fields.FitTexts();
     if (!cut.isEmpty())
         ShowMsg(QStringLiteral("以下内容超过了可以保存的长度，超出的部分已截去：\n") + cut.join(QLatin1Char('\n')), 0);
 }

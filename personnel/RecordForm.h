@@ -1,6 +1,7 @@
 #pragma once
 
 #include "personnel/EditMode.h"
+#include "widgets/FieldTable.h"
 
 #include <QDialog>
 #include <QList>
@@ -60,8 +61,10 @@ public slots:
 
 protected:
     // Creates the navigator and the buttons (after the fields, so that the tab order runs from
-    // the fields to the buttons); 保存 before 重填 or after it.
-    void createCommands(bool saveFirst);
+    // the fields to the buttons; 保存 before 重填 or after it) and lays the form out: the pages,
+    // below them the number box with its caption, the navigator and the buttons. Returns the
+    // number's caption.
+    QLabel *layOut(QWidget *pages, const QString &codeCaption, QLineEdit *code, bool saveFirst);
     // Starts an EditRecord: remembers the mode and appends the mode's words to the caption.
     void beginEdit(TEditMode mode, const QString &captionSuffix);
     bool editing() const { return m_editing; }
@@ -85,25 +88,13 @@ protected:
     QLabel *addField(QGridLayout *grid, int row, int pair, const QString &caption, QWidget *input,
                      int rowSpan = 1, int columnSpan = 1);
 
-    // --- values ---------------------------------------------------------------------------
-    // The text of an edit box, drop-down or memo.
-    static QString textOf(const QWidget *control);
-    static void setTextOf(QWidget *control, const QString &text);
-    // The empty-date rule: the stored value's yyyy-MM-dd text before 1901-08-14 (or equal to it
-    // when equalIsEmpty) is no date: the picker is unchecked and set to today.
-    static void loadDate(TDateCheckEdit *picker, const QVariant &stored, bool equalIsEmpty = false);
-    static void clearDate(TDateCheckEdit *picker);
-    // "yyyy-MM-dd" of a checked picker, the empty date "1900-08-14" of an unchecked one.
-    static QString dateParam(const TDateCheckEdit *picker);
-    static void setMoney(QLineEdit *edit, const QVariant &value);
-    // The amount as exact decimal text ("4500.50"; "0" when the box is empty).
-    static QString moneyText(const QLineEdit *edit);
-    static void setNumber(QLineEdit *edit, double value, int decimals);
-    static double numberValue(const QLineEdit *edit);
-
-    // Texts with a column size: a save cuts longer ones to the size, shows the cut text in its
-    // box and tells the user which fields were cut (the database would refuse them).
-    void limitText(QWidget *control, const QString &caption, int size, bool trimmed);
+    // --- fields -------------------------------------------------------------------------
+    // The form's fields: declared once by the member, then loaded, emptied, bound and checked
+    // from here.
+    TFieldTable &fields() { return m_fields; }
+    const TFieldTable &fields() const { return m_fields; }
+    // Texts longer than their column are cut to its size before a save; the cut text shows in
+    // its box and the user is told which fields were cut (the database would refuse them).
     void fitTexts();
 
     // The hourglass for the time of a save.
@@ -123,14 +114,7 @@ protected:
 private:
     void QryTableAfterScroll();
 
-    struct TSizedText
-    {
-        QWidget *control;
-        QString caption;
-        int size;
-        bool trimmed;
-    };
-    QList<TSizedText> m_sizedTexts;
+    TFieldTable m_fields;
     QPointer<TRecordSet> m_listRows;
     TEditMode m_mode = TEditMode::Add;
     bool m_editing = false;

@@ -21,6 +21,7 @@
 TRecordFormDaily::TRecordFormDaily(const QString &caption, const QString &table, QWidget *parent)
     : TRecordForm(parent), m_table(table)
 {
+    fields().SetTable(table);
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/16/edit.png")));
     PageControl1 = new QTabWidget(this);
@@ -50,24 +51,7 @@ void TRecordFormDaily::finishLayout()
     p.setColor(QPalette::Base, QColor(148, 185, 254));
     edtCode->setPalette(p);
     edtCode->setFixedWidth(90);
-    createCommands(false);
-
-    auto *codeLabel = new QLabel(QStringLiteral("记录编号："), this);
-    SetCaption(codeLabel, edtCode);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(codeLabel);
-    bottom->addWidget(edtCode);
-    bottom->addSpacing(8);
-    bottom->addWidget(dbnLl);
-    bottom->addStretch(1);
-    bottom->addWidget(btnClear);
-    bottom->addWidget(btnAdd);
-    bottom->addWidget(btnExit);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
-    layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layOut(PageControl1, QStringLiteral("记录编号："), edtCode, false);
 }
 
 void TRecordFormDaily::showEvent(QShowEvent *event)
@@ -128,6 +112,14 @@ void TRecordFormDaily::ShowRecord(bool load)
     showFields(true);
 }
 
+void TRecordFormDaily::showFields(bool load)
+{
+    if (load)
+        fields().Load(*QryTable);
+    else
+        fields().Clear();
+}
+
 void TRecordFormDaily::refillPersons(QComboBox *department, QComboBox *person)
 {
     try {
@@ -151,10 +143,10 @@ bool TRecordFormDaily::btnAddClick()
     const bool modify = EditMode() == TEditMode::Modify;
     int id = 0;
     try {
-        const QString lookup = (modify ? m_statements.modifyLookup : m_statements.addLookup)
+        const QString lookup = QStringLiteral("select f_id from %1 where f_code = '").arg(m_table)
             + SqlText(edtCode->text().trimmed()) + QStringLiteral("' ");
         if (modify) {
-            id = m_statements.updateRow == TUpdateRow::ByLookup
+            id = m_updateRow == TUpdateRow::ByLookup
                 ? dmData->GetFieldInt(lookup)
                 : QryTable->FieldValue(QStringLiteral("F_ID")).toInt();
         } else if (dmData->GetFieldInt(lookup) > 0) {
@@ -170,11 +162,11 @@ bool TRecordFormDaily::btnAddClick()
     {
         TBusyCursor busy;
         try {
-            TRecordSet fields(&dmData->adoCnn);
-            bindFields(&fields);
+            const QString sql = modify ? fields().UpdateSql()
+                                       : fields().InsertSql({{QStringLiteral("F_Code"), QStringLiteral("code")}});
             // The number is checked again where the row is written.
-            const TRecordSave record{m_table, modify ? id : 0, code, modify ? m_statements.update : m_statements.insert,
-                                     fields.Params(), [this] { return nextCode(); }};
+            const TRecordSave record{m_table, modify ? id : 0, code, sql, fields().Params(),
+                                     [this] { return nextCode(); }};
             if (!writeRecord(record, &code))
                 return false;
             written = true;

@@ -10,8 +10,9 @@ class QTabWidget;
 
 // The forms of the daily personnel records (awards, leave, training, assessments, transfers):
 // one row of a record table with a four-digit record number that the form proposes itself.
-// A member names its table and statements, builds its fields on the page "基本资料" and binds
-// them; the save, the numbering and the add/modify protocol are the same for all.
+// A member names its table, builds its fields on the page "基本资料" and declares them in
+// fields(); showing, the statements, the save, the numbering and the add/modify protocol are the
+// same for all.
 class TRecordFormDaily : public TRecordForm
 {
     Q_OBJECT
@@ -33,19 +34,10 @@ public:
 protected:
     TRecordFormDaily(const QString &caption, const QString &table, QWidget *parent);
 
-    // How the row to update is found in modify mode.
+    // How the row to update is found in modify mode: by its record number, or as the current
+    // row of QryTable.
     enum class TUpdateRow { ByLookup, CurrentRow };
-    // The member's statements: the look-up of a record number (followed by the number between
-    // apostrophes), the insert (:code) and the update (:ID).
-    struct TStatements
-    {
-        QString addLookup;
-        QString modifyLookup;
-        QString insert;
-        QString update;
-        TUpdateRow updateRow = TUpdateRow::CurrentRow;
-    };
-    void setStatements(const TStatements &statements) { m_statements = statements; }
+    void setUpdateRow(TUpdateRow how) { m_updateRow = how; }
 
     // The grid of the page "基本资料".
     QGridLayout *fieldGrid() const { return m_grid; }
@@ -59,9 +51,7 @@ protected:
     virtual QComboBox *personCombo() const = 0;
     virtual QWidget *firstField() const;
     // Loads the fields (not the record number) from QryTable's current row, or empties them.
-    virtual void showFields(bool load) = 0;
-    // Sets every parameter of the insert and update other than :code and :ID.
-    virtual void bindFields(TRecordSet *statement) = 0;
+    virtual void showFields(bool load);
     // Writes the record (in one transaction of its own) and gives the number it was saved
     // under; false when the member refused it and told the user why. Throws TDbError when the
     // write failed.
@@ -79,7 +69,7 @@ private:
     QString nextCode() const;
 
     QString m_table;
-    TStatements m_statements;
+    TUpdateRow m_updateRow = TUpdateRow::CurrentRow;
     QWidget *m_page = nullptr;
     QGridLayout *m_grid = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QPushButton>
 #include <QToolBar>
 
 QToolBar *NewListToolBar(QWidget *window)
@@ -22,15 +23,22 @@ QAction *AddListCommand(QToolBar *bar, const char *name, const QString &caption,
     return a;
 }
 
-TEditCommands AddEditCommands(QToolBar *bar)
+void AddEditCommands(QToolBar *bar, QAction *&tbNew, QAction *&tbEdit, QAction *&tbDel, QAction *&tbSave,
+                     QAction *&tbCancel)
 {
-    TEditCommands c;
-    c.tbNew = AddListCommand(bar, "tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    c.tbEdit = AddListCommand(bar, "tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    c.tbDel = AddListCommand(bar, "tbDel", QStringLiteral("删除"), QStringLiteral("delete"), QKeySequence(Qt::Key_Delete));
+    tbNew = AddListCommand(bar, "tbNew", QStringLiteral("新增"), QStringLiteral("add"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    tbEdit = AddListCommand(bar, "tbEdit", QStringLiteral("修改"), QStringLiteral("edit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    tbDel = AddListCommand(bar, "tbDel", QStringLiteral("删除"), QStringLiteral("delete"), QKeySequence(Qt::Key_Delete));
     bar->addSeparator();
-    c.tbSave = AddListCommand(bar, "tbSave", QStringLiteral("保存"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    c.tbCancel = AddListCommand(bar, "tbCancel", QStringLiteral("取消"), QStringLiteral("cancel"));
+    tbSave = AddListCommand(bar, "tbSave", QStringLiteral("保存"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    tbCancel = AddListCommand(bar, "tbCancel", QStringLiteral("取消"), QStringLiteral("cancel"));
     bar->addSeparator();
-    return c;
+}
+
+QPushButton *NewFormButton(QWidget *parent, const char *name, const QString &caption, const QString &icon)
+{
+    auto *b = new QPushButton(QIcon(QStringLiteral(":/icons/16/%1.png").arg(icon)), caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
 }

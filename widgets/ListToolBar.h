@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAction;
+class QPushButton;
 class QToolBar;
 class QWidget;
 
@@ -15,8 +16,9 @@ QAction *AddListCommand(QToolBar *bar, const char *name, const QString &caption,
 
 // The editing commands every such window starts with: 新增 (Ctrl+A), 修改 (Ctrl+E), 删除 (Delete),
 // then 保存 (Ctrl+S) and 取消 behind a separator, and a separator after them.
-struct TEditCommands
-{
-    QAction *tbNew, *tbEdit, *tbDel, *tbSave, *tbCancel;
-};
-TEditCommands AddEditCommands(QToolBar *bar);
+void AddEditCommands(QToolBar *bar, QAction *&tbNew, QAction *&tbEdit, QAction *&tbDel, QAction *&tbSave,
+                     QAction *&tbCancel);
+
+// A button of a form's command row: a small picture before the caption; Enter never presses it
+// by default.
+QPushButton *NewFormButton(QWidget *parent, const char *name, const QString &caption, const QString &icon);
