@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
+#include "app/FirstStart.h"
 #include "app/FrmFlash.h"
 #include "app/FrmMain.h"
 #include "storage/ConfigIni.h"
 #include "data/DataDm.h"
+#include "storage/DataDir.h"
 #include "storage/DatabaseCreator.h"
 #include "storage/DbError.h"
 #include "widgets/QrCYBB.h"
@@ -183,7 +185,12 @@ int RunProgram(THrmApplication &app)
             ShowMsg(QStringLiteral("无法连接数据库服务器 %1：\n%2").arg(target.Describe(), error), 3);
         }
     } else {
-        opened = dm.OpenDatabase(*ConfigIni, QCoreApplication::applicationDirPath());
+        const QString dataDir = ProgramDataDir();
+        if (IsInstalledProgram(QCoreApplication::applicationDirPath())) {
+            splash->hide();
+            OfferFirstDatabase(*ConfigIni, dataDir);
+        }
+        opened = dm.OpenDatabase(*ConfigIni, dataDir);
     }
     splash->hide();
     delete splash;
