@@ -85,7 +85,7 @@ struct TOptions
     QCommandLineOption server{QStringLiteral("server"),
                               QStringLiteral("使用 PostgreSQL 服务器上的数据库，例如 \"host=127.0.0.1 port=5432 dbname=hrm user=hrm password=…\"。"),
                               QStringLiteral("CONNINFO")};
-    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini）。"),
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini；安装的程序用用户数据目录中的）。"),
                               QStringLiteral("FILE")};
 };
 

@@ -88,7 +88,8 @@ void TestPackage::packageContents()
     // The test executable lives in <build>/tests.
     const QString build = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
     QVERIFY(QFile::exists(build + "/CPackConfig.cmake"));
-    QVERIFY2(QFile::exists(build + "/hrm"), "build the program before the package test");
+    QVERIFY2(QFile::exists(build + "/hrm") && QFile::exists(build + "/hrm.1.gz"),
+             "build the program and its manual page (targets hrm, hrm_manpage) before the package test");
     // gzip keeps the run short; the package target itself uses the default compression.
     const TRun cpack = run("cpack", {"-G", "DEB", "--config", build + "/CPackConfig.cmake", "-B", m_out.path(),
                                      "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"});
