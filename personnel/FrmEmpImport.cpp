@@ -135,6 +135,8 @@ void TFrmEmpImport::btnBrowseClick()
 {
     QString dir = edtFile->text().isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                             : QFileInfo(edtFile->text()).absolutePath();
+    if (dir.isEmpty() || !QDir(dir).exists())
+        dir = QDir::homePath();
     const QString path = Desktop().GetOpenFileName(this, QStringLiteral("选择员工名单"), dir,
                                                    QStringLiteral("员工名单 (*.xlsx *.csv);;所有文件 (*)"));
     if (!path.isEmpty())

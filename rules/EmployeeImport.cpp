@@ -349,18 +349,20 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
                 row.problems.append(QStringLiteral("身份证号校验位错误（应为 %1）").arg(card.expectedCheck));
         }
         const QString dept = row.values.value(QStringLiteral("F_Bm")).toString();
-        if (!dept.isEmpty() && !departments.contains(dept)) {
-            if (createMissing)
+        const bool newDept = !dept.isEmpty() && !departments.contains(dept);
+        if (newDept && !createMissing)
+            row.problems.append(QStringLiteral("部门“%1”不存在").arg(dept));
+        // Only rows that will be written bring new departments and code values along.
+        if (row.Good()) {
+            if (newDept)
                 newDepartments.insert(dept);
-            else
-                row.problems.append(QStringLiteral("部门“%1”不存在").arg(dept));
-        }
-        for (const TEmpImportField &f : fields) {
-            if (f.kind != TEmpFieldKind::Code)
-                continue;
-            const QString value = row.values.value(f.column).toString();
-            if (!value.isEmpty() && !codeValues.value(f.codeTable).contains(value))
-                newValues[f.codeTable].insert(value);
+            for (const TEmpImportField &f : fields) {
+                if (f.kind != TEmpFieldKind::Code)
+                    continue;
+                const QString value = row.values.value(f.column).toString();
+                if (!value.isEmpty() && !codeValues.value(f.codeTable).contains(value))
+                    newValues[f.codeTable].insert(value);
+            }
         }
         plan.rows.append(row);
     }

@@ -13,7 +13,14 @@
 #include "storage/Money.h"
 #include "storage/RecordSet.h"
 #include "storage/TableFile.h"
+#include "personnel/FrmEmpImport.h"
 #include "widgets/DBGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +124,7 @@ private slots:
     void failingStatementLeavesDatabase();
     void renamedTitlesMapBack();
     void exportedListComesBack();
+    void windowMarksAndImports();
 
 private:
     TTestDb *m_db = nullptr;
@@ -269,10 +277,12 @@ void TestEmpImport::csvQuotes()
 // Unknown departments and code values: refused by default, created (once, with audit rows) on request.
 void TestEmpImport::missingValuesCreatedOnRequest()
 {
-    QStringList a = goodRow("E001", "甲"), b = goodRow("E002", "乙");
+    QStringList a = goodRow("E001", "甲"), b = goodRow("E002", "乙"), bad = goodRow("E003", "");
     a[2] = b[2] = "新设部";
     a[4] = b[4] = "首席观察员";
-    const QList<QVariantList> rows = asRows({kHeader, a, b});
+    bad[2] = "坏行的部门";   // a row that is not written brings nothing along
+    bad[4] = "坏行的职务";
+    const QList<QVariantList> rows = asRows({kHeader, a, b, bad});
     TConnection &cnn = m_db->Dm().adoCnn;
     const QList<int> mapping = MapEmpImportColumns(rows.at(0));
     QCOMPARE(CheckEmployeeImport(cnn, rows, mapping, false).GoodRows(), 0);
@@ -420,6 +430,40 @@ void TestEmpImport::exportedListComesBack()
     const QStringList after = snapshot();
     for (int i = 0; i < before.size(); ++i)
         QCOMPARE(after.at(i), before.at(i));
+}
+
+// The window: the file's columns matched, the bad row marked in the preview, a changed column
+// choice checked again, the good rows imported and the user told.
+void TestEmpImport::windowMarksAndImports()
+{
+    QStringList bad = goodRow("E002", "乙");
+    bad[5] = "昨天";
+    const QString path = m_dir->filePath("名单.csv");
+    QVERIFY(writeBytes(path, csvText({kHeader, goodRow("E001", "甲"), bad, goodRow("E003", "丙")}).toUtf8()));
+    TFrmEmpImport form;
+    QVERIFY(form.LoadFile(path));
+    QCOMPARE(form.grdColumns->rowCount(), kHeader.size());
+    auto *nameChoice = qobject_cast<QComboBox *>(form.grdColumns->cellWidget(1, 1));
+    QVERIFY(nameChoice);
+    QCOMPARE(nameChoice->currentText(), QStringLiteral("姓名"));
+    QCOMPARE(form.grdPreview->rowCount(), 3);
+    QCOMPARE(form.grdPreview->item(1, 0)->text(), QStringLiteral("3"));
+    QVERIFY(form.grdPreview->item(1, 1)->text().contains("入职时间“昨天”不是日期"));
+    QVERIFY(form.grdPreview->item(1, 2)->background().color() != form.grdPreview->item(0, 2)->background().color());
+    QCOMPARE(form.lblSummary->text(), QStringLiteral("共 3 行，可以导入 2 行，有问题 1 行。"));
+
+    nameChoice->setCurrentIndex(0);   // not imported: every row lacks a name
+    QCOMPARE(form.Plan().GoodRows(), 0);
+    QVERIFY(!form.btnImport->isEnabled());
+    nameChoice->setCurrentIndex(nameChoice->findText("姓名"));
+    QVERIFY(form.btnImport->isEnabled());
+
+    TMsgScript msgs;
+    form.btnImport->click();
+    QCOMPARE(msgs.Texts(), QStringList{"已导入 2 名员工。"});
+    QCOMPARE(count(*m_db, "select count(*) from Employee"), 2);
+    // Checked again: the imported codes are now taken.
+    QCOMPARE(form.Plan().GoodRows(), 0);
 }
 
 QTEST_MAIN(TestEmpImport)
