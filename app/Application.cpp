@@ -169,7 +169,8 @@ int RunProgram(THrmApplication &app)
     // Start-up sequence.
     auto *splash = new TfrmFlash;
     splash->ShowNow();
-    QApplication::setApplicationDisplayName(QStringLiteral("启衡人力资源管理软件"));
+    // No display name: it would follow every window's own title (the main window's names the
+    // product already).
 
     TFrmMain main(parser.value(configOption));
     QrCYBB();   // the generic list report lives from here to the end of the run

@@ -170,12 +170,17 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
     connect(N32, &QAction::triggered, this, [this] { EmpList()->PrintList(QString()); });
     connect(N34, &QAction::triggered, this, [this] {
         QString heading;
+        TListFit fit = TListFit::AsIs;
         {
             TFrmPrintTitle dialog(this);
+            // A list wider than the page: the dialog says so and offers to fit it.
+            if (TDBGridEh *grid = EmpList()->CurrentListGrid())
+                dialog.SetListColumns(grid->Columns());
             heading = AskPrintHeading(&dialog, QString());
+            fit = dialog.Fit();
         }
         // Cancel ("-1") prints under the list's own heading.
-        EmpList()->PrintList(heading == QLatin1String("-1") ? QString() : heading);
+        EmpList()->PrintList(heading == QLatin1String("-1") ? QString() : heading, fit);
     });
 
     connect(this, &TFrmMain::DepartmentsChanged, this, [this] {
@@ -325,6 +330,12 @@ void TFrmMain::createToolBar()
     printMenu->addActions({N32, N34});
     ToolButton7->setMenu(printMenu);
     ToolButton7->setPopupMode(QToolButton::MenuButtonPopup);
+    // The button comes up again when its menu closes.
+    connect(printMenu, &QMenu::aboutToHide, ToolButton7, [this] {
+        ToolButton7->setDown(false);
+        ToolButton7->setAttribute(Qt::WA_UnderMouse, false);
+        ToolButton7->update();
+    });
     ToolButton10 = button(QStringLiteral("ToolButton10"), QStringLiteral("导出"), QStringLiteral("export"));
     ToolButton4 = button(QStringLiteral("ToolButton4"), QStringLiteral("退出"), QStringLiteral("exit"));
 

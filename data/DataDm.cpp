@@ -215,9 +215,9 @@ void TdmData::PrintGrid(TDBGrid *grid, TRecordSet *query, const QString &heading
     PrintGridList(grid, query, heading);
 }
 
-void TdmData::PrintGridEh(TDBGridEh *grid, TRecordSet *query, const QString &heading)
+void TdmData::PrintGridEh(TDBGridEh *grid, TRecordSet *query, const QString &heading, TListFit fit)
 {
-    PrintGridList(grid, query, heading);
+    PrintGridList(grid, query, heading, fit);
 }
 
 void TdmData::ExportToExcel(TDBGridEh *grid, const QString &name, bool show)

@@ -4,6 +4,7 @@
 
 #include "storage/Connection.h"
 #include "storage/RecordSet.h"
+#include "widgets/ListFit.h"
 
 #include <QObject>
 #include <QString>
@@ -65,7 +66,7 @@ public:
 
     // The list report of a grid's visible columns under a heading, in the print preview.
     void PrintGrid(TDBGrid *grid, TRecordSet *query, const QString &heading);
-    void PrintGridEh(TDBGridEh *grid, TRecordSet *query, const QString &heading);
+    void PrintGridEh(TDBGridEh *grid, TRecordSet *query, const QString &heading, TListFit fit = TListFit::AsIs);
     // The grid's rows into a spreadsheet workbook named after the list.
     void ExportToExcel(TDBGridEh *grid, const QString &name, bool show);
 

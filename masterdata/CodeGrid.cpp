@@ -1,5 +1,6 @@
 #include "masterdata/CodeGrid.h"
 
+#include "rules/CodeRules.h"
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/FrmCodeGl.h"
@@ -27,12 +28,10 @@ bool TCodeGrid::SetCellValue(int row, int, const QVariant &value)
         ShowMsg(QStringLiteral("名称最多50个字，超出的部分已截去。"), 0);
     }
     try {
-        TRecordSet update(rs->Connection());
-        update.SetSQL(QStringLiteral("update %1 set F_Name = :Name where F_ID = :ID")
-                          .arg(QLatin1String(TFrmCodeGl::Table(m_form->CurrentNumber()).table)));
-        update.SetParam(QStringLiteral("Name"), name);
-        update.SetParam(QStringLiteral("ID"), id);
-        update.ExecSQL();
+        // The rows that stored the old name follow it (a savepoint of the window's transaction).
+        const TFrmCodeGl::TCodeTable &t = TFrmCodeGl::Table(m_form->CurrentNumber());
+        RenameCode(*rs->Connection(), {QLatin1String(t.table), QLatin1String(t.usedIn), QLatin1String(t.usedColumn)},
+                   id.toInt(), name);
     } catch (const TDbError &) {
         ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
         return false;

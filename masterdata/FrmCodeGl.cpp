@@ -3,6 +3,7 @@
 #include "masterdata/CodeGrid.h"
 
 #include "data/DataDm.h"
+#include "rules/CodeRules.h"
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
 #include "widgets/DBGrid.h"
@@ -253,16 +254,27 @@ void TFrmCodeGl::tbDelClick()
     }
     const QString name = QryTable->AsString(QStringLiteral("F_Name"));
     const TCodeTable &t = Table(m_number);
-    const int n = dmData->GetFieldInt(QStringLiteral("Select F_ID From %1 where %2 = ").arg(QLatin1String(t.usedIn), QLatin1String(t.usedColumn))
-                                      + QuotedStr(name) + QStringLiteral(" "));
-    if (n > 0) {
-        ShowMsg(QStringLiteral("此类型已经被使用，不能删除当前类型！"), 0);
+    const TCodeUse use{QLatin1String(t.table), QLatin1String(t.usedIn), QLatin1String(t.usedColumn)};
+    try {
+        const int n = dmData->GetFieldInt(QStringLiteral("Select count(*) From %1 where %2 = ").arg(use.usedIn, use.usedColumn)
+                                          + QuotedStr(name) + QStringLiteral(" "));
+        if (n > 0) {
+            ShowMsg(QStringLiteral("此类型已经被使用，不能删除当前类型！"), 0);
+            return;
+        }
+        if (ShowMsg(QStringLiteral("真的要删除") + name + QStringLiteral("吗？"), 1) != 1)
+            return;
+        // Checked again where it is deleted: a record may have taken the name meanwhile.
+        const TCodeDeleteResult done = DeleteCode(dmData->adoCnn, use, QryTable->FieldValue(QStringLiteral("F_ID")).toInt());
+        if (done.used > 0) {
+            ShowMsg(QStringLiteral("此类型已经被使用，不能删除当前类型！"), 0);
+            return;
+        }
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("删除失败，请检测数据库连接！"), 3);
         return;
     }
-    if (ShowMsg(QStringLiteral("真的要删除") + name + QStringLiteral("吗？"), 1) != 1)
-        return;
-    if (dmData->DeleteById(QLatin1String(t.table), QryTable->FieldValue(QStringLiteral("F_ID"))))
-        reopen(0);
+    reopen(0);
 }
 
 void TFrmCodeGl::tbPrintClick()

@@ -1,6 +1,7 @@
 #include "masterdata/FrmDeptGl.h"
 
 #include "data/DataDm.h"
+#include "rules/DeptRules.h"
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
@@ -139,7 +140,11 @@ void TFrmDeptGl::showEvent(QShowEvent *event)
 void TFrmDeptGl::FormShow()
 {
     m_editFlag = false;
-    FramTree->LoadTree(QStringLiteral("DepartMent"), kRootCaption);
+    try {
+        FramTree->LoadTree(QStringLiteral("DepartMent"), kRootCaption);
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
     FramTree->FullExpand();
     dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
     FramTree->tvTree->setCurrentItem(FramTree->RootNode());
@@ -163,10 +168,17 @@ void TFrmDeptGl::ShowDepartment(bool fill)
         return;
     }
     const QString parent = QryTable->AsString(QStringLiteral("F_Parent")).trimmed();
-    edtParent->setText(parent != TFramTree::RootCode()
-                           ? dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
-                                                 + QuotedStr(parent) + QStringLiteral(" "))
-                           : kRootCaption);
+    QString parentName = kRootCaption;
+    if (parent != TFramTree::RootCode()) {
+        try {
+            parentName = dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
+                                             + QuotedStr(parent) + QStringLiteral(" "));
+        } catch (const TDbError &) {
+            ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+            parentName.clear();
+        }
+    }
+    edtParent->setText(parentName);
     edtCode->setText(QryTable->AsString(QStringLiteral("F_Code")));
     edtName->setText(QryTable->AsString(QStringLiteral("F_Name")));
     edtPhone->setText(QryTable->AsString(QStringLiteral("F_Phone")));
@@ -202,10 +214,14 @@ void TFrmDeptGl::tbNewClick()
     ShowDepartment(false);
     m_editFlag = false;
     const QString code = TFramTree::NodeCode(node);
-    edtParent->setText(TFramTree::NodeLevel(node) == 0
-                           ? kRootCaption
-                           : dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
-                                                 + QuotedStr(code) + QStringLiteral(" ")));
+    try {
+        edtParent->setText(TFramTree::NodeLevel(node) == 0
+                               ? kRootCaption
+                               : dmData->GetFieldStr(QStringLiteral("Select F_Name From DepartMent Where F_Code = ")
+                                                     + QuotedStr(code) + QStringLiteral(" ")));
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
     try {
         edtCode->setText(dmData->NextCode(QStringLiteral("Select Max(F_Code) From DepartMent Where F_Parent = ")
                                               + QuotedStr(code) + QStringLiteral(" "),
@@ -260,36 +276,27 @@ bool TFrmDeptGl::tbSaveClick()
         ShowMsg(QStringLiteral("对不起，本系统不支持三级部门！"), 3);
         return false;
     }
-    const int n = dmData->GetFieldInt(QStringLiteral("Select F_ID From DepartMent Where F_Code = ") + QuotedStr(code)
-                                      + QStringLiteral(" "));
-    if (n > 0 && (!m_editFlag || n != editedId.toInt())) {
-        ShowMsg(QStringLiteral("部门编号重复，请重新输入！"), 0);
-        edtCode->setFocus();
-        return false;
-    }
+    TDepartment dept;
+    dept.id = m_editFlag ? editedId.toInt() : 0;
+    dept.code = code;
+    dept.name = edtName->text().trimmed();
+    dept.phone = edtPhone->text().trimmed();
+    dept.dutyer = edtDutyer->text().trimmed();
+    dept.address = edtAddress->text().trimmed();
+    dept.mem = Mem->toPlainText();
+    dept.parent = parentCode;
+    TDeptSaveResult saved;
     try {
-        TTransaction trans(dmData->adoCnn);
-        TRecordSet *q = dmData->QryPub;
-        q->Close();
-        if (m_editFlag) {
-            q->SetSQL(QStringLiteral("Update DepartMent Set F_Code = :code,F_Name = :Name,F_Phone = :Phone,F_Dutyer = :Dutyer,"
-                                     "F_Address = :Address,F_Mem = :Mem Where F_ID = :ID "));
-            q->SetParam(QStringLiteral("ID"), editedId.toInt());
-        } else {
-            q->SetSQL(QStringLiteral("Insert into DepartMent(F_Code,F_Name,F_Phone,F_Dutyer, F_Parent,F_Address,F_Mem) "
-                                     "Values(:Code,:Name,:Phone,:Dutyer, :Parent,:Address,:Mem) "));
-            q->SetParam(QStringLiteral("Parent"), parentCode);
-        }
-        q->SetParam(QStringLiteral("Code"), code);
-        q->SetParam(QStringLiteral("Name"), edtName->text().trimmed());
-        q->SetParam(QStringLiteral("Phone"), edtPhone->text().trimmed());
-        q->SetParam(QStringLiteral("Dutyer"), edtDutyer->text().trimmed());
-        q->SetParam(QStringLiteral("Address"), edtAddress->text().trimmed());
-        q->SetParam(QStringLiteral("Mem"), Mem->toPlainText());
-        q->ExecSQL();
-        trans.Commit();
+        // The number is checked in the transaction that writes it; a changed code or name
+        // takes the sub-departments, employees and records along.
+        saved = SaveDepartment(dmData->adoCnn, dept);
     } catch (const TDbError &) {
         ShowMsg(QStringLiteral("保存失败，请检测数据库连接！"), 3);
+        return false;
+    }
+    if (saved.duplicateCode) {
+        ShowMsg(QStringLiteral("部门编号重复，请重新输入！"), 0);
+        edtCode->setFocus();
         return false;
     }
     const QString text = edtCode->text() + QLatin1Char(' ') + edtName->text();
@@ -336,8 +343,24 @@ void TFrmDeptGl::tbDelClick()
     question.escapeButton = QMessageBox::Cancel;
     if (MessageBoxRequest(question) != QMessageBox::Ok)
         return;
-    if (!dmData->DeleteById(QStringLiteral("DepartMent"), QryTable->FieldValue(QStringLiteral("F_ID"))))
+    TDeptDeleteResult done;
+    try {
+        done = DeleteDepartment(dmData->adoCnn, QryTable->FieldValue(QStringLiteral("F_ID")).toInt());
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("删除失败，请检测数据库连接！"), 3);
         return;
+    }
+    if (!done.deleted && (done.employees > 0 || done.children > 0)) {
+        QStringList uses;
+        if (done.employees > 0)
+            uses << QStringLiteral("%1名员工").arg(done.employees);
+        if (done.children > 0)
+            uses << QStringLiteral("%1个下级部门").arg(done.children);
+        ShowMsg(QStringLiteral("部门“%1”还有%2，不能删除！")
+                    .arg(QryTable->AsString(QStringLiteral("F_Name")), uses.join(QStringLiteral("、"))),
+                0);
+        return;
+    }
     dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
     delete node;
     ShowDepartment(true);

@@ -138,22 +138,29 @@ void TFrmDdEdit::bindFields(TRecordSet *q)
     q->SetParam(QStringLiteral("Mem"), Mem2->toPlainText());
 }
 
-void TFrmDdEdit::afterWrite()
+bool TFrmDdEdit::writeRecord(const TRecordSave &record)
 {
-    // The employee moves with the transfer. A failure is reported by ExecSql and undone to the
-    // savepoint; the transfer itself is kept and committed.
-    TRecordSet *q = dmData->QryPub;
-    q->Close();
-    q->ClearParams();
-    q->SetSQL(QStringLiteral("SAVEPOINT dd_employee"));
-    q->ExecSQL();
-    const bool moved = dmData->ExecSql(
-        QStringLiteral("update employee set F_bm = ") + QuotedStr(cbbDept->currentText().trimmed())
-        + QStringLiteral(",F_zw = ") + QuotedStr(cbbZw->currentText().trimmed()) + QStringLiteral(",F_JbGz = ")
-        + moneyText(cePay) + QStringLiteral(" where F_Name = ") + QuotedStr(cbbDsr->currentText().trimmed())
-        + QStringLiteral(" "));
-    q->Close();
-    q->SetSQL(moved ? QStringLiteral("RELEASE SAVEPOINT dd_employee")
-                    : QStringLiteral("ROLLBACK TO SAVEPOINT dd_employee"));
-    q->ExecSQL();
+    // The transfer moves one employee: the one of that name. Several of that name cannot be
+    // told apart, and none moving all of them is wrong.
+    const QString person = cbbDsr->currentText().trimmed();
+    TRecordSet found(&dmData->adoCnn);
+    found.SetSQL(QStringLiteral("select F_ID from Employee where F_Name = :Name"));
+    found.SetParam(QStringLiteral("Name"), person);
+    found.Open();
+    if (found.RecordCount() > 1) {
+        ShowMsg(QStringLiteral("有%1名员工都叫“%2”，无法确定调动的是哪一位，调动记录未保存！\n请先在员工档案中区分他们的姓名。")
+                    .arg(found.RecordCount())
+                    .arg(person),
+                2);
+        cbbDsr->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    TTransferSave transfer;
+    transfer.record = record;
+    transfer.employeeId = found.IsEmpty() ? 0 : found.Value(0, 0).toInt();
+    transfer.dept = cbbDept->currentText().trimmed();
+    transfer.zw = cbbZw->currentText().trimmed();
+    transfer.pay = moneyText(cePay);
+    SaveTransfer(dmData->adoCnn, transfer);
+    return true;
 }

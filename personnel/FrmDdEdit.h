@@ -38,5 +38,5 @@ protected:
     QWidget *firstField() const override;
     void showFields(bool load) override;
     void bindFields(TRecordSet *statement) override;
-    void afterWrite() override;
+    bool writeRecord(const TRecordSave &record) override;
 };

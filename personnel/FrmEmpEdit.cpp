@@ -1,6 +1,7 @@
 #include "personnel/FrmEmpEdit.h"
 
 #include "data/DataDm.h"
+#include "rules/EmployeeRules.h"
 #include "storage/DbError.h"
 #include "storage/DataDir.h"
 #include "widgets/Desktop.h"
@@ -58,6 +59,16 @@ QString fileNamePart(const QString &path)
 {
     const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+const QString kNoPhotoText = QStringLiteral("无照片\n\n双击此处或右击选\n“载入图片”添加");
+
+// A field the employee cannot be saved without: its caption stands out and its box says so.
+void markRequired(QLabel *label, QLineEdit *edit)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    label->setToolTip(QStringLiteral("必填"));
+    edit->setPlaceholderText(QStringLiteral("必填"));
 }
 
 } // namespace
@@ -126,6 +137,9 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     Image1->setScaledContents(true);
     Image1->setFixedSize(120, 150);
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setWordWrap(true);
+    Image1->setStyleSheet(QStringLiteral("QLabel { color: #707070; }"));
+    Image1->setText(kNoPhotoText);
     Image1->setToolTip(QStringLiteral("双击载入图片"));
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     Image1->installEventFilter(this);
@@ -138,7 +152,7 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     connect(Image1, &QLabel::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->exec(Image1->mapToGlobal(at)); });
 
-    addField(g1, 0, 0, QStringLiteral("姓  名："), edtName);
+    markRequired(addField(g1, 0, 0, QStringLiteral("姓  名："), edtName), edtName);
     addField(g1, 0, 1, QStringLiteral("部  门："), cbbDept);
     addField(g1, 1, 0, QStringLiteral("性  别："), cbbSex);
     addField(g1, 1, 1, QStringLiteral("职  务："), cbbZw);
@@ -222,6 +236,7 @@ TFrmEmpEdit::TFrmEmpEdit(QWidget *parent)
     createCommands(true);
     auto *codeLabel = new QLabel(QStringLiteral("员工编号："), this);
     SetCaption(codeLabel, edtCode);
+    markRequired(codeLabel, edtCode);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(codeLabel);
     bottom->addWidget(edtCode);
@@ -299,7 +314,13 @@ void TFrmEmpEdit::PrepareEdit(TEditMode mode)
     } else {
         beginEdit(mode, QStringLiteral(" - 添加记录"));
         ShowRecord(false);
+        cbbDept->setEditText(m_proposedDept);
     }
+}
+
+void TFrmEmpEdit::ProposeDepartment(const QString &department)
+{
+    m_proposedDept = department;
 }
 
 void TFrmEmpEdit::showEvent(QShowEvent *event)
@@ -411,6 +432,8 @@ void TFrmEmpEdit::clearPicture()
 {
     m_picture = QImage();
     Image1->clear();
+    // Without a photo the frame says how to add one.
+    Image1->setText(kNoPhotoText);
 }
 
 void TFrmEmpEdit::Image1DblClick()
@@ -434,40 +457,68 @@ void TFrmEmpEdit::N1Click()
     clearPicture();
 }
 
+QString TFrmEmpEdit::freePhotoName(const QString &folder, const QString &fileName)
+{
+    const QFileInfo info(fileName.isEmpty() ? QStringLiteral("photo") : fileName);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QDir dir(folder);
+    QString candidate = dir.absoluteFilePath(base + suffix);
+    // Another employee's photo of the same name stays his: this one gets a name of its own.
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = dir.absoluteFilePath(QStringLiteral("%1_%2%3").arg(base).arg(n).arg(suffix));
+    return candidate;
+}
+
 void TFrmEmpEdit::storePhoto(const QString &target) const
 {
-    if (QFileInfo::exists(target))
-        return;   // a photo of that name is kept as it is
-    const QString source = QFileInfo(m_photoPath).absoluteFilePath();
-    if (QFileInfo::exists(source)) {
-        if (!QFile::copy(source, target))
-            throw TDbError(QStringLiteral("照片复制失败：") + target);
-        return;
-    }
-    // The file is gone since it was chosen: the picture on the form is written in its place.
-    if (m_picture.isNull())
-        return;
-    if (!m_picture.save(target))
+    // Written beside its place first and renamed into it, so that no half-written photo is ever
+    // found under the name.
+    QTemporaryFile temp(QFileInfo(target).absolutePath() + QStringLiteral("/.photo-XXXXXX"));
+    if (!temp.open())
         throw TDbError(QStringLiteral("照片保存失败：") + target);
+    const QString source = QFileInfo(m_photoPath).absoluteFilePath();
+    QFile in(source);
+    if (in.open(QIODevice::ReadOnly)) {
+        if (temp.write(in.readAll()) < 0)
+            throw TDbError(QStringLiteral("照片复制失败：") + target);
+    } else if (m_picture.isNull() || !m_picture.save(&temp, QFileInfo(target).suffix().toLatin1().constData())) {
+        // The file is gone since it was chosen: the picture on the form is written in its place.
+        throw TDbError(QStringLiteral("照片保存失败：") + target);
+    }
+    if (!temp.flush())
+        throw TDbError(QStringLiteral("照片保存失败：") + target);
+    temp.close();
+    if (!temp.rename(target))
+        throw TDbError(QStringLiteral("照片保存失败：") + target);
+    temp.setAutoRemove(false);
 }
 
 bool TFrmEmpEdit::btnAddClick()
 {
-    if (edtCode->text().isEmpty()) {
+    // A number of blanks is no number.
+    if (edtCode->text().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("员工编号不能为空！"), 1);
         edtCode->setFocus(Qt::OtherFocusReason);
         return false;
     }
     fitTexts();
     const bool modify = EditMode() == TEditMode::Modify;
+    const int editedId = modify ? QryTable->FieldValue(QStringLiteral("F_ID")).toInt() : 0;
+    const QString oldName = modify ? QryTable->AsString(QStringLiteral("F_Name")) : QString();
+    const QString newName = edtName->text().trimmed();
+    bool carryRecords = true;
     try {
-        const int editedId = modify ? QryTable->FieldValue(QStringLiteral("F_ID")).toInt() : 0;
-        const int found = dmData->GetFieldInt(QStringLiteral("Select F_ID From Employee Where F_Code = ")
-                                              + QuotedStr(m_typedCode) + QStringLiteral(" "));
-        if (found > 0 && (!modify || found != editedId)) {
-            ShowMsg(QStringLiteral("员工编号重复，请重新输入！"), 0);
-            edtCode->setFocus(Qt::OtherFocusReason);
-            return false;
+        // Records find their employee by name: a second employee of a name makes them ambiguous.
+        if (!newName.isEmpty() && newName != oldName && EmployeesNamed(dmData->adoCnn, newName, editedId) > 0)
+            ShowMsg(QStringLiteral("已有员工叫“%1”。日常记录按姓名归属，同名员工的记录将无法分辨。").arg(newName), 2);
+        if (modify && newName != oldName && !oldName.trimmed().isEmpty()
+            && EmployeesNamed(dmData->adoCnn, oldName, editedId) > 0) {
+            carryRecords = ShowMsg(QStringLiteral("还有其他员工也叫“%1”，姓名为“%1”的日常记录无法分辨属于谁。\n"
+                                                  "确定：这些记录一并改为“%2”；取消：记录保留原姓名。")
+                                       .arg(oldName, newName),
+                                   1)
+                == 1;
         }
     } catch (const TDbError &) {
         saveFailed();
@@ -476,22 +527,32 @@ bool TFrmEmpEdit::btnAddClick()
 
     const QString code = edtCode->text().trimmed();
     bool written = false;
+    bool duplicate = false;
     QString storedPhoto;
+    QString placedPhoto;   // a photo file this save put into the folder
     {
         TBusyCursor busy;
         try {
-            TTransaction trans(dmData->adoCnn);
+            TEmployeeSave save;
+            save.id = editedId;
+            save.carryRecords = carryRecords;
+            const QString keptPhoto = modify ? QryTable->AsString(QStringLiteral("F_PhotoPath")) : QString();
             if (!m_photoPath.trimmed().isEmpty()) {
-                const QString folder = PhotoFolder();
-                if (folder.isEmpty())
-                    throw TDbError(QStringLiteral("照片目录无法建立"));
-                storedPhoto = QDir(folder).absoluteFilePath(fileNamePart(m_photoPath));
+                if (modify && m_photoPath == keptPhoto && QFileInfo::exists(keptPhoto)) {
+                    storedPhoto = keptPhoto;   // his own copy: kept as it is
+                } else {
+                    const QString folder = PhotoFolder();
+                    if (folder.isEmpty())
+                        throw TDbError(QStringLiteral("照片目录无法建立"));
+                    storedPhoto = freePhotoName(folder, fileNamePart(m_photoPath));
+                    save.beforeCommit = [this, &storedPhoto, &placedPhoto] {
+                        storePhoto(storedPhoto);
+                        placedPhoto = storedPhoto;
+                    };
+                }
             }
-            TRecordSet *q = dmData->QryPub;
-            q->Close();
-            q->ClearParams();
             if (modify) {
-                q->SetSQL(QStringLiteral(
+                save.sql = QStringLiteral(
                     "Update Employee Set F_name = :Name,F_bm = :bm,f_sex = :sex,f_zw = :zw, f_Rsbz = :Rsbz,"
                     "F_educate = :educate,F_xltype = :xltype,F_foreign = :foreign, F_college = :college,"
                     "F_Zy = :Zy,F_byDate = :ByDate,F_gl = :gl,f_grade = :grade, f_begdate = :begdate,"
@@ -501,10 +562,9 @@ bool TFrmEmpEdit::btnAddClick()
                     "F_postcode = :postcode, F_character = :character,F_MarryIf = :MarryIf,f_ifChild = :ifChild, "
                     "f_child = :Child,f_JbGz = :JbGz,f_Relation = :Relation,f_Zhpj = :zhpj, "
                     "f_speciality = :speciality,f_mem = :mem,f_code = :code,F_PhotoPath = :PhotoPath "
-                    "Where f_ID = :ID "));
-                q->SetParam(QStringLiteral("ID"), QryTable->FieldValue(QStringLiteral("F_ID")).toInt());
+                    "Where f_ID = :ID ");
             } else {
-                q->SetSQL(QStringLiteral(
+                save.sql = QStringLiteral(
                     "Insert into Employee(f_code,f_Name,f_bm,f_sex,f_zw,f_rsbz, f_educate,f_xltype,f_foreign,"
                     "f_college,f_zy,f_byDate,f_Gl, f_grade,f_begdate,f_zzdate,F_zyzs,f_enddate,f_flag, F_BirthDay,"
                     "F_sfz,f_Folk,f_ZzMm,f_DeGree,f_address,F_Native, f_Context,F_HandPhone,F_Phone,F_PostCode,"
@@ -512,9 +572,10 @@ bool TFrmEmpEdit::btnAddClick()
                     "F_photoPath) Values(:code,:Name,:bm,:sex,:zw,:rsbz, :educate,:xltype,:foreign,:college,:zy,"
                     ":bydate,:Gl, :grade,:begdate,:zzdate,:zyzs,:enddate,:flag, :Birthday,:sfz,:folk,:zzMm,"
                     ":deGree,:address,:Native, :Context,:HandPhone,:Phone,:Postcode,:Character, :MarryIf,:ifChild,"
-                    ":Child, :JbGz,:Relation,:zhpj,:speciality,:Mem,:PhotoPath) "));
+                    ":Child, :JbGz,:Relation,:zhpj,:speciality,:Mem,:PhotoPath) ");
             }
-            auto set = [q](const char *name, const QVariant &value) { q->SetParam(QLatin1String(name), value); };
+            TParams &params = save.params;
+            auto set = [&params](const char *name, const QVariant &value) { params.insert(QLatin1String(name), value); };
             set("Name", edtName->text().trimmed());
             set("bm", cbbDept->currentText().trimmed());
             set("sex", cbbSex->currentIndex() == 0);
@@ -555,14 +616,19 @@ bool TFrmEmpEdit::btnAddClick()
             set("Mem", Mem7->toPlainText());
             set("code", code);
             set("PhotoPath", storedPhoto);
-            q->ExecSQL();
-            if (!storedPhoto.isEmpty())
-                storePhoto(storedPhoto);
-            trans.Commit();
-            written = true;
+            const TEmployeeSaveResult result = SaveEmployee(dmData->adoCnn, save);
+            duplicate = result.duplicateCode;
+            written = !duplicate;
         } catch (const TDbError &) {
-            // rolled back when the transaction left its scope
+            // rolled back; a photo placed for this save goes again
+            if (!placedPhoto.isEmpty())
+                QFile::remove(placedPhoto);
         }
+    }
+    if (duplicate) {
+        ShowMsg(QStringLiteral("员工编号重复，请重新输入！"), 0);
+        edtCode->setFocus(Qt::OtherFocusReason);
+        return false;
     }
     if (!written) {
         saveFailed();
@@ -575,6 +641,7 @@ bool TFrmEmpEdit::btnAddClick()
         return true;
     }
     ShowRecord(false);
+    cbbDept->setEditText(m_proposedDept);
     PageControl1->setCurrentIndex(0);
     edtName->setFocus(Qt::OtherFocusReason);
     return true;

@@ -30,6 +30,8 @@ public:
     QString EditRecord(TEditMode mode);
     // Steps 1 to 3 of EditRecord without showing the form.
     void PrepareEdit(TEditMode mode);
+    // The department a new employee starts in (the list's department); empty for none.
+    void ProposeDepartment(const QString &department);
 
     void ShowRecord(bool load) override;
     bool btnAddClick() override;
@@ -107,10 +109,13 @@ private:
     void edtCodeChange(const QString &text);
     bool loadPicture(const QString &path);
     void clearPicture();
-    // Copies the photo to its place in the folder unless a file of that name is there.
+    // Writes the photo to the target (a free name in the folder) through a temporary file.
     void storePhoto(const QString &target) const;
+    // The file name in the folder, or the first free "name_2", "name_3" … beside it.
+    static QString freePhotoName(const QString &folder, const QString &fileName);
 
     QString m_photoPath;
     QImage m_picture;
     QString m_typedCode;
+    QString m_proposedDept;
 };

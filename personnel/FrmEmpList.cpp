@@ -2,7 +2,10 @@
 
 #include "personnel/FrmEmpImport.h"
 #include "data/DataDm.h"
+#include "rules/EmployeeRules.h"
+#include "storage/ConfigIni.h"
 #include "storage/DbError.h"
+#include "storage/Session.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
 #include "personnel/DlgAwardCx.h"
@@ -18,6 +21,8 @@
 #include "personnel/FrmPxEdit.h"
 #include "widgets/Caption.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FrmPrintTitle.h"
+#include "widgets/QrCYBB.h"
 #include "storage/RecordSet.h"
 
 #include <QAction>
@@ -33,6 +38,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -72,36 +79,22 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The employee's name removed from a participant list of names separated by "," or "，";
-// the others keep their order and separators.
-QString withoutParticipant(const QString &list, const QString &name, bool *found)
+// The permission code of a record page's view (奖惩记录 303 … 调动记录 307).
+QString recordLimit(int page)
 {
-    static const QRegularExpression sep(QStringLiteral("([,，])"));
-    QStringList names;
-    QStringList separators;
-    qsizetype start = 0;
-    QRegularExpressionMatchIterator it = sep.globalMatch(list);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        names << list.mid(start, m.capturedStart() - start);
-        separators << m.captured(1);
-        start = m.capturedEnd();
+    return QString::number(303 + page);
+}
+
+// The operator holds the permission (the system operator holds every one).
+bool operatorMay(const QString &code)
+{
+    if (CurrentOperatorCode.trimmed() == QLatin1String("000"))
+        return true;
+    try {
+        return dmData && dmData->HasLimit(code);
+    } catch (const TDbError &) {
+        return false;
     }
-    names << list.mid(start);
-    *found = false;
-    QString out;
-    bool first = true;
-    for (int i = 0; i < names.size(); ++i) {
-        if (names.at(i).trimmed() == name) {
-            *found = true;
-            continue;
-        }
-        if (!first)
-            out += separators.value(i - 1, QStringLiteral(","));
-        out += names.at(i);
-        first = false;
-    }
-    return out;
 }
 
 } // namespace
@@ -202,6 +195,7 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
             }
         });
         g->SetSortableTitles(true);
+        g->SetFrozenColumns(2);   // 编号 and 姓名 stay in view
     }
 
     ftTree = new TFramTree(this);
@@ -210,6 +204,7 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
 
     m_employeePanel = new QWidget(this);
     auto *right = new QSplitter(Qt::Vertical, m_employeePanel);
+    RightSplitter = right;
     right->setObjectName(QStringLiteral("RightSplitter"));
     right->setChildrenCollapsible(false);
     right->addWidget(PageControl2);
@@ -232,6 +227,19 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(strip);
     layout->addWidget(Splitter, 1);
+
+    // The status bar: rows listed, what limits them, hints.
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+    }
+    StatusPanels[0]->setMinimumWidth(110);
+    StatusPanels[1]->setMinimumWidth(260);
+    layout->addWidget(StatusBar1);
 
     // The pop-up menu of every grid.
     PopupMenu1 = new QMenu(this);
@@ -270,8 +278,30 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     }
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (TDBGridEh *g : grids())
-            if (now && (now == g || g->isAncestorOf(now)))
+            if (now && (now == g || g->isAncestorOf(now))) {
+                // Also after a change of operator: the permissions are read again.
                 m_lastFocusedGrid = g;
+                UpdateCommands();
+            }
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFrmEmpList::UpdateCommands);
+    connect(QryRec, &TRecordSet::OpenFailed, this, [] { ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3); });
+    connect(PageControl2, &QTabWidget::currentChanged, this, &TFrmEmpList::UpdateCommands);
+
+    for (TRecordSet *rows : {QryEmp, QryRec}) {
+        connect(rows, &TRecordSet::AfterOpen, this, &TFrmEmpList::updateStatus);
+        connect(rows, &TRecordSet::AfterClose, this, &TFrmEmpList::updateStatus);
+        connect(rows, &TRecordSet::RowsChanged, this, &TFrmEmpList::updateStatus);
+    }
+    connect(right, &QSplitter::splitterMoved, this, &TFrmEmpList::saveRecordPaneHeight);
+    // One click on a department says what a double click does.
+    connect(ftTree->tvTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (!node)
+            return;
+        const bool root = TFramTree::NodeCode(node) == TFramTree::RootCode();
+        const QString name = TFramTree::NodeName(node).trimmed();
+        StatusPanels[2]->setText(root ? QStringLiteral("双击“%1”列出全部员工").arg(name)
+                                      : QStringLiteral("双击“%1”列出该部门的员工").arg(name));
     });
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { ftTree->setVisible(!ftTree->isVisible()); });
@@ -323,10 +353,15 @@ void TFrmEmpList::closeEvent(QCloseEvent *event)
 void TFrmEmpList::FormShow()
 {
     const QList<TDBGridEh *> all = grids();
-    for (int i = 0; i < 3; ++i)
-        dmData->LoadGridLayout(all.at(i), QLatin1String(kEmployeeKeys[i]));
-    for (int i = 0; i < 5; ++i)
-        dmData->LoadGridLayout(all.at(i + 3), QLatin1String(kPages[i].key));
+    try {
+        for (int i = 0; i < 3; ++i)
+            dmData->LoadGridLayout(all.at(i), QLatin1String(kEmployeeKeys[i]));
+        for (int i = 0; i < 5; ++i)
+            dmData->LoadGridLayout(all.at(i + 3), QLatin1String(kPages[i].key));
+    } catch (const TDbError &) {
+        // The grids show every field under its own name.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
     for (int i = 0; i < 3; ++i)
         if (all.at(i)->ColumnCount() > 0)
             all.at(i)->SetSortMarker(0, TSortMarker::Ascending);
@@ -336,7 +371,11 @@ void TFrmEmpList::FormShow()
 
 void TFrmEmpList::LoadTree()
 {
-    ftTree->LoadTree(QStringLiteral("DepartMent"), QStringLiteral("部门分类"));
+    try {
+        ftTree->LoadTree(QStringLiteral("DepartMent"), QStringLiteral("部门分类"));
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
     ftTree->FullExpand();
 }
 
@@ -346,6 +385,7 @@ void TFrmEmpList::SetViewMode(int mode)
         return;
     m_viewMode = mode;
     const bool employees = mode <= 2;
+    m_lastFocusedGrid = nullptr;
     ftTree->setVisible(employees);
     PageControl2->setVisible(employees);
     PageControl1->setVisible(mode != 2);
@@ -354,17 +394,88 @@ void TFrmEmpList::SetViewMode(int mode)
         for (int i = 0; i < 5; ++i)
             PageControl1->setTabVisible(i, true);
         PageControl1->setMaximumHeight(QWIDGETSIZE_MAX);
-        if (auto *split = qobject_cast<QSplitter *>(PageControl2->parentWidget()))
-            split->setSizes({split->height() - 148, 148});
+        placeRecordPane();
+        // Back from a record-only view the pane lists the current employee's records again.
+        if (QryRec->MasterSource() != QryEmp)
+            followEmployee();
+        updateStatus();
+        UpdateCommands();
         return;
     }
     const int page = mode - 3;
     for (int i = 0; i < 5; ++i)
         PageControl1->setTabVisible(i, i == page);
     PageControl1->setCurrentIndex(page);
+    UpdateCommands();
     QryRec->SetMasterSource(nullptr, QString(), QString());
+    m_recordScope = QStringLiteral("全部") + u(kPages[page].caption);
     dmData->OpenSql(QStringLiteral("select * from ") + QLatin1String(kPages[page].table) + QStringLiteral(" Order by F_Code"),
                     QryRec);
+    updateStatus();
+}
+
+// The record pane keeps its height; the employees take what the window gains or loses.
+void TFrmEmpList::placeRecordPane()
+{
+    if (m_viewMode != 1)
+        return;
+    m_arranging = true;
+    const int pane = RecordPaneHeight();
+    RightSplitter->setSizes({std::max(RightSplitter->height() - pane - RightSplitter->handleWidth(), 1), pane});
+    m_arranging = false;
+}
+
+void TFrmEmpList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRecordPane();
+}
+
+void TFrmEmpList::followEmployee()
+{
+    QryRec->Close();
+    QryRec->SetMasterSource(QryEmp, QStringLiteral("F_Name"), QStringLiteral("F_Name"));
+    if (QryEmp->Active())
+        openRecordPage();
+}
+
+// About eight rows of records under the tabs, unless the user has set the pane's height.
+int TFrmEmpList::RecordPaneHeight() const
+{
+    const int stored = ConfigIni ? ConfigIni->ReadString(QStringLiteral("config"), QStringLiteral("EmpListRecordPane")).toInt() : 0;
+    if (stored > 0)
+        return stored;
+    const int rows = DBGridEh4->verticalHeader()->defaultSectionSize() * 8;
+    const int title = DBGridEh4->horizontalHeader()->sizeHint().height();
+    const int tabs = PageControl1->tabBar()->sizeHint().height();
+    const int scroll = DBGridEh4->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return rows + title + tabs + scroll + 2 * DBGridEh4->frameWidth() + 4;
+}
+
+void TFrmEmpList::saveRecordPaneHeight()
+{
+    if (m_arranging || m_viewMode != 1 || !ConfigIni || !PageControl1->isVisible())
+        return;
+    ConfigIni->WriteString(QStringLiteral("config"), QStringLiteral("EmpListRecordPane"),
+                           QString::number(RightSplitter->sizes().value(1)));
+}
+
+void TFrmEmpList::updateStatus()
+{
+    if (m_viewMode <= 2) {
+        const int rows = QryEmp->Active() ? QryEmp->RecordCount() : 0;
+        StatusPanels[0]->setText(QStringLiteral("记录数：") + QString::number(rows));
+        if (m_listScope.isEmpty()) {
+            StatusPanels[1]->setText(QStringLiteral("双击左边的部门列出员工"));
+            return;
+        }
+        StatusPanels[1]->setText(m_listScope + QStringLiteral("；")
+                                 + (CheckBox1->isChecked() ? QStringLiteral("包含离职") : QStringLiteral("不含离职")));
+        return;
+    }
+    const int rows = QryRec->Active() ? QryRec->RecordCount() : 0;
+    StatusPanels[0]->setText(QStringLiteral("记录数：") + QString::number(rows));
+    StatusPanels[1]->setText(m_recordScope);
 }
 
 void TFrmEmpList::ftTreetvTreeDblClick()
@@ -382,10 +493,17 @@ void TFrmEmpList::ftTreetvTreeDblClick()
             + QuotedStr(code) + QStringLiteral("))Or(F_bm = ") + QuotedStr(name) + QStringLiteral(") order by f_code ");
     else
         sql = QStringLiteral("select * from Employee where f_bm = ") + QuotedStr(name) + QStringLiteral(" order by f_code ");
+    if (code == TFramTree::RootCode()) {
+        m_listScope = QStringLiteral("全部部门");
+        m_listedDept.clear();
+    } else {
+        m_listScope = QStringLiteral("部门：") + name + (node->childCount() > 0 ? QStringLiteral("及下级部门") : QString());
+        m_listedDept = name;
+    }
+    StatusPanels[2]->clear();
     dmData->OpenSql(sql, QryEmp);
-    QryRec->Close();
-    QryRec->SetMasterSource(QryEmp, QStringLiteral("F_Name"), QStringLiteral("F_Name"));
-    openRecordPage();
+    followEmployee();
+    updateStatus();
 }
 
 void TFrmEmpList::openRecordPage()
@@ -398,6 +516,7 @@ void TFrmEmpList::openRecordPage()
 
 void TFrmEmpList::PageControl1Change()
 {
+    UpdateCommands();
     if (m_viewMode > 2)
         return;
     // A page statement needs the current employee: follow the employee rows again.
@@ -409,19 +528,26 @@ void TFrmEmpList::PageControl1Change()
 void TFrmEmpList::BitBtn1Click()
 {
     const QString text = SqlText(Edit1->text());
+    const QString typed = Edit1->text();
     if (m_viewMode <= 2) {
+        m_listScope = typed.isEmpty() ? QStringLiteral("全部员工") : QStringLiteral("姓名包含“%1”").arg(typed);
+        m_listedDept.clear();
         dmData->OpenSql(QStringLiteral("select * from Employee where f_name like '%") + text
                             + QStringLiteral("%' order by f_code "),
                         QryEmp);
         return;
     }
+    m_recordScope = typed.isEmpty() ? QStringLiteral("全部") + u(kPages[m_viewMode - 3].caption)
+                                    : QStringLiteral("当事人包含“%1”").arg(typed);
     dmData->OpenSql(QString::fromUtf8(kPages[m_viewMode - 3].searchHead) + text + QStringLiteral("%' Order by F_Code"),
                     QryRec);
+    updateStatus();
 }
 
 void TFrmEmpList::CheckBox1Click()
 {
     QryEmp->SetFiltered(!CheckBox1->isChecked());
+    updateStatus();
 }
 
 TDBGridEh *TFrmEmpList::ActiveGrid() const
@@ -446,6 +572,21 @@ TDBGridEh *TFrmEmpList::CurrentListGrid(QString *heading) const
     return grids().at(m_viewMode);
 }
 
+bool TFrmEmpList::MayChange(const TDBGridEh *grid) const
+{
+    const int page = recordPageOf(grid);
+    if (page >= 0)
+        return operatorMay(recordLimit(page));
+    return operatorMay(QStringLiteral("301")) || operatorMay(QStringLiteral("302"));
+}
+
+void TFrmEmpList::UpdateCommands()
+{
+    const bool may = MayChange(ActiveGrid());
+    for (QAction *a : {mAdd, mMod, mDel})
+        a->setEnabled(may);
+}
+
 // The record form of a record page, created for one command.
 static std::unique_ptr<TRecordFormDaily> recordForm(int page, QWidget *parent)
 {
@@ -466,118 +607,125 @@ static std::unique_ptr<TRecordFormDaily> recordForm(int page, QWidget *parent)
 void TFrmEmpList::mAddClick()
 {
     TDBGridEh *grid = ActiveGrid();
-    const int page = recordPageOf(grid);
-    if (page < 0) {
-        TFrmEmpEdit form(this);
-        form.SetListRows(QryEmp);
-        form.EditRecord(TEditMode::Add);
+    UpdateCommands();
+    if (!MayChange(grid))
         return;
+    try {
+        const int page = recordPageOf(grid);
+        if (page < 0) {
+            TFrmEmpEdit form(this);
+            form.SetListRows(QryEmp);
+            form.ProposeDepartment(m_listedDept);
+            form.EditRecord(TEditMode::Add);
+            return;
+        }
+        std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
+        form->SetListRows(QryRec);
+        const bool employee = QryEmp->Active() && !QryEmp->IsEmpty();
+        const QString code = form->EditRecord(TEditMode::Add, employee ? QryEmp->AsString(QStringLiteral("F_Bm")) : QString(),
+                                              employee ? QryEmp->AsString(QStringLiteral("F_Name")) : QString());
+        form.reset();
+        // A transfer changes the employee's department, position and pay.
+        if (page == 4 && !code.isEmpty())
+            reopenEmployees();
+    } catch (const TDbError &) {
+        // The database failed while a form was made or shown: the list stays as it is.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
     }
-    std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
-    form->SetListRows(QryRec);
-    const bool employee = QryEmp->Active() && !QryEmp->IsEmpty();
-    const QString code = form->EditRecord(TEditMode::Add, employee ? QryEmp->AsString(QStringLiteral("F_Bm")) : QString(),
-                                          employee ? QryEmp->AsString(QStringLiteral("F_Name")) : QString());
-    form.reset();
-    // A transfer changes the employee's department, position and pay.
-    if (page == 4 && !code.isEmpty())
-        reopenEmployees();
 }
 
 void TFrmEmpList::mModClick()
 {
     TDBGridEh *grid = ActiveGrid();
-    const int page = recordPageOf(grid);
-    if (page < 0) {
-        if (!QryEmp->Active() || QryEmp->IsEmpty()) {
-            ShowMsg(QStringLiteral("当前员工记录为空，不能修改！"), 0);
+    UpdateCommands();
+    if (!MayChange(grid))
+        return;
+    try {
+        const int page = recordPageOf(grid);
+        if (page < 0) {
+            if (!QryEmp->Active() || QryEmp->IsEmpty()) {
+                ShowMsg(QStringLiteral("当前员工记录为空，不能修改！"), 0);
+                return;
+            }
+            TFrmEmpEdit form(this);
+            form.SetListRows(QryEmp);
+            form.QryTable->Clone(*QryEmp);
+            form.edtCode->setText(QryEmp->AsString(QStringLiteral("F_Code")));
+            form.EditRecord(TEditMode::Modify);
             return;
         }
-        TFrmEmpEdit form(this);
-        form.SetListRows(QryEmp);
-        form.QryTable->Clone(*QryEmp);
-        form.edtCode->setText(QryEmp->AsString(QStringLiteral("F_Code")));
-        form.EditRecord(TEditMode::Modify);
-        return;
+        if (!QryRec->Active() || QryRec->IsEmpty()) {
+            ShowMsg(u(kPages[page].emptyText), 0);
+            return;
+        }
+        std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
+        form->SetListRows(QryRec);
+        form->QryTable->Clone(*QryRec);
+        form->edtCode->setText(QryRec->AsString(QStringLiteral("F_Code")));
+        const QString code = form->EditRecord(TEditMode::Modify);
+        form.reset();
+        if (page == 4 && !code.isEmpty())
+            reopenEmployees();
+    } catch (const TDbError &) {
+        // The database failed while a form was made or shown: the list stays as it is.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
     }
-    if (!QryRec->Active() || QryRec->IsEmpty()) {
-        ShowMsg(u(kPages[page].emptyText), 0);
-        return;
-    }
-    std::unique_ptr<TRecordFormDaily> form = recordForm(page, this);
-    form->SetListRows(QryRec);
-    form->QryTable->Clone(*QryRec);
-    form->edtCode->setText(QryRec->AsString(QStringLiteral("F_Code")));
-    const QString code = form->EditRecord(TEditMode::Modify);
-    form.reset();
-    if (page == 4 && !code.isEmpty())
-        reopenEmployees();
 }
 
 void TFrmEmpList::mDelClick()
 {
     TDBGridEh *grid = ActiveGrid();
-    const int page = recordPageOf(grid);
-    if (page < 0)
-        deleteEmployee();
-    else
-        deleteRecord(page);
+    UpdateCommands();
+    if (!MayChange(grid))
+        return;
+    try {
+        const int page = recordPageOf(grid);
+        if (page < 0)
+            deleteEmployee();
+        else
+            deleteRecord(page);
+    } catch (const TDbError &) {
+        // The database failed while a form was made or shown: the list stays as it is.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+    }
 }
 
 void TFrmEmpList::deleteEmployee()
 {
     if (!QryEmp->Active() || QryEmp->IsEmpty())
         return;
-    const QString code = QryEmp->AsString(QStringLiteral("F_Code"));
+    const int id = QryEmp->FieldValue(QStringLiteral("F_ID")).toInt();
     const QString name = QryEmp->AsString(QStringLiteral("F_Name"));
-    if (ShowMsg(QStringLiteral("真的要删除当前员工") + name + QStringLiteral("及其日常记录吗？"), 1) != 1)
-        return;
+    TEmployeeDelete done;
     try {
-        TTransaction trans(dmData->adoCnn);
-        auto run = [](const QString &sql) {
-            dmData->QryPub->Close();
-            dmData->QryPub->SetSQL(sql);
-            dmData->QryPub->ExecSQL();
-        };
-        const QString who = QuotedStr(name);
-        run(QStringLiteral("delete from employee where F_code = ") + QuotedStr(code) + QStringLiteral(" "));
-        run(QStringLiteral("delete from AWardRec where F_Dsr = ") + who);
-        run(QStringLiteral("delete from Holiday where F_Dsr = ") + who);
-        // A training record of several participants stays for the others: only the name goes.
-        {
-            TRecordSet px(&dmData->adoCnn);
-            px.SetSQL(QStringLiteral("select F_ID, F_Dsr from PxRec where F_Dsr like ") + QuotedStr(QStringLiteral("%") + name + QStringLiteral("%")));
-            px.Open();
-            TRecordSet change(&dmData->adoCnn);
-            for (int r = 0; r < px.RecordCount(); ++r) {
-                bool found = false;
-                const QString rest = withoutParticipant(px.Value(r, 1).toString(), name, &found);
-                if (!found)
-                    continue;
-                if (rest.trimmed().isEmpty()) {
-                    change.SetSQL(QStringLiteral("delete from PxRec where F_ID = :ID"));
-                } else {
-                    change.SetSQL(QStringLiteral("update PxRec set F_Dsr = :Dsr where F_ID = :ID"));
-                    change.SetParam(QStringLiteral("Dsr"), rest);
-                }
-                change.SetParam(QStringLiteral("ID"), px.Value(r, 0));
-                change.ExecSQL();
-            }
-        }
-        run(QStringLiteral("delete from KhRec where F_Dsr = ") + who);
-        run(QStringLiteral("delete from DdRec where F_Dsr = ") + who);
-        run(QStringLiteral("delete from salaryD where F_EmpCode = ") + who);
-        run(QStringLiteral("delete from Compact where F_Dsr = ") + who);
-        QryEmp->Requery();
-        if (QryRec->Active())
-            QryRec->Requery();
-        trans.Commit();
+        // Records name their employee: with a namesake nobody can tell whose they are.
+        const int namesakes = name.trimmed().isEmpty() ? 0 : EmployeesNamed(dmData->adoCnn, name, id);
+        const QString question = namesakes > 0
+            ? QStringLiteral("另有%1名员工也叫“%2”，日常记录按姓名无法分辨属于谁，将全部保留。\n真的要删除当前员工%2吗？")
+                  .arg(namesakes)
+                  .arg(name)
+            : QStringLiteral("真的要删除当前员工") + name + QStringLiteral("及其日常记录吗？");
+        if (ShowMsg(question, 1) != 1)
+            return;
+        done = DeleteEmployee(dmData->adoCnn, id);
     } catch (const TDbError &) {
-        dmData->adoCnn.RollbackTrans();
         ShowMsg(QStringLiteral("操作失败，任务被取消！"), 3);
+        reopenEmployees();
+        return;
+    }
+    if (done.nameShared) {
+        const QString kept = DescribeCounts(done.records);
+        ShowMsg(QStringLiteral("员工%1的档案已删除。因为还有其他员工叫“%1”，").arg(name)
+                    + (kept.isEmpty() ? QStringLiteral("没有需要保留的日常记录。")
+                                      : QStringLiteral("姓名为“%1”的日常记录（%2）无法分辨归属，已全部保留。").arg(name, kept)),
+                0);
+    }
+    reopenEmployees();
+    if (QryRec->Active()) {
         try {
-            QryEmp->Requery();
+            QryRec->Requery();
         } catch (const TDbError &) {
+            ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
         }
     }
 }
@@ -620,50 +768,73 @@ void TFrmEmpList::QueryRecords()
 {
     if (m_viewMode == 7)
         return;
-    for (;;) {
-        QString text;
-        std::unique_ptr<TDlgCxBase> dialog;
-        switch (m_viewMode) {
-        case 1:
-        case 2:
-            dialog = std::make_unique<TDlgEmpCx>(this);
-            break;
-        case 3:
-            dialog = std::make_unique<TDlgAwardCx>(this);
-            break;
-        case 4:
-            dialog = std::make_unique<TDlgHolidayCx>(this);
-            break;
-        case 5:
-            dialog = std::make_unique<TDlgPxCx>(this);
-            break;
-        default:
-            dialog = std::make_unique<TDlgKhCx>(this);
-            break;
+    try {
+        for (;;) {
+            QString text;
+            std::unique_ptr<TDlgCxBase> dialog;
+            switch (m_viewMode) {
+            case 1:
+            case 2:
+                dialog = std::make_unique<TDlgEmpCx>(this);
+                break;
+            case 3:
+                dialog = std::make_unique<TDlgAwardCx>(this);
+                break;
+            case 4:
+                dialog = std::make_unique<TDlgHolidayCx>(this);
+                break;
+            case 5:
+                dialog = std::make_unique<TDlgPxCx>(this);
+                break;
+            default:
+                dialog = std::make_unique<TDlgKhCx>(this);
+                break;
+            }
+            dialog->BuildQuery(text);
+            dialog.reset();
+            if (text.trimmed().isEmpty())
+                return;
+            TRecordSet *rows = m_viewMode <= 2 ? QryEmp : QryRec;
+            QString order = QStringLiteral("order by f_department");
+            QString question = QStringLiteral("此记录不存在，需要查找其他记录吗？");
+            if (m_viewMode <= 2) {
+                order = QStringLiteral("Order by f_Code");
+                question = QStringLiteral("此客户不存在，需要查找其他客户吗？");
+            } else if (m_viewMode == 6) {
+                order = QStringLiteral(" order by f_department ASC,f_code ASC");
+            }
+            if (m_viewMode <= 2) {
+                m_listScope = QStringLiteral("查询结果");
+                m_listedDept.clear();
+            } else {
+                m_recordScope = QStringLiteral("查询结果");
+            }
+            const bool opened = dmData->OpenSql(text + order, rows);
+            updateStatus();
+            if (!opened)
+                return;
+            if (!rows->IsEmpty())
+                return;
+            if (ShowMsg(question, 1) != 1)
+                return;
         }
-        dialog->BuildQuery(text);
-        dialog.reset();
-        if (text.trimmed().isEmpty())
-            return;
-        TRecordSet *rows = m_viewMode <= 2 ? QryEmp : QryRec;
-        QString order = QStringLiteral("order by f_department");
-        QString question = QStringLiteral("此记录不存在，需要查找其他记录吗？");
-        if (m_viewMode <= 2) {
-            order = QStringLiteral("Order by f_Code");
-            question = QStringLiteral("此客户不存在，需要查找其他客户吗？");
-        } else if (m_viewMode == 6) {
-            order = QStringLiteral(" order by f_department ASC,f_code ASC");
-        }
-        if (!dmData->OpenSql(text + order, rows))
-            return;
-        if (!rows->IsEmpty())
-            return;
-        if (ShowMsg(question, 1) != 1)
-            return;
+    } catch (const TDbError &) {
+        // A dialog could not read its lists.
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
     }
 }
 
 void TFrmEmpList::PrintList(const QString &title)
+{
+    PrintList(title, TListFit::AsIs, true);
+}
+
+void TFrmEmpList::PrintList(const QString &title, TListFit fit)
+{
+    PrintList(title, fit, false);
+}
+
+void TFrmEmpList::PrintList(const QString &title, TListFit fit, bool askWhenWide)
 {
     QString heading;
     TDBGridEh *grid = CurrentListGrid(&heading);
@@ -672,7 +843,19 @@ void TFrmEmpList::PrintList(const QString &title)
         ShowMsg(QStringLiteral("请查询选择当前打印了记录!"), 0);
         return;
     }
-    dmData->PrintGridEh(grid, rows, title.trimmed().isEmpty() ? heading : title);
+    QString printed = title;
+    // Too wide for the page: the heading step says so and offers to fit the list.
+    if (askWhenWide && TQrCYBB::TableRight(grid->Columns()) > TQrCYBB::kBandWidth) {
+        TFrmPrintTitle dialog(this);
+        dialog.SetListColumns(grid->Columns());
+        const QString answer = AskPrintHeading(&dialog, QString());
+        if (answer == QLatin1String("-1"))
+            return;   // the user was asked here, not by a heading command: 取消 prints nothing
+        if (!answer.trimmed().isEmpty())
+            printed = answer;
+        fit = dialog.Fit();
+    }
+    dmData->PrintGridEh(grid, rows, printed.trimmed().isEmpty() ? heading : printed, fit);
 }
 
 void TFrmEmpList::ExportList()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ListFit.h"
+
 #include <QWidget>
 
 class QAction;
@@ -9,6 +11,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class QToolButton;
 class QTreeWidgetItem;
@@ -31,7 +34,9 @@ public:
     void SetViewMode(int mode);
     int ViewMode() const { return m_viewMode; }
     void QueryRecords();
+    // A list wider than the page asks how to fit it unless the caller has asked already.
     void PrintList(const QString &title);
+    void PrintList(const QString &title, TListFit fit);
     void ExportList();
     // Reloads the department tree (after departments changed).
     void LoadTree();
@@ -40,6 +45,11 @@ public:
     TDBGridEh *CurrentListGrid(QString *heading = nullptr) const;
     // The grid the pop-up commands act on: the focused one, else the current page's.
     TDBGridEh *ActiveGrid() const;
+    // Whether the logged-in operator may add, modify and delete on the grid: the employee
+    // grids need 301 or 302, a record page the permission of its own view (303–307).
+    bool MayChange(const TDBGridEh *grid) const;
+    // Enables 新增, 修改 and 删除 for the active grid as the operator's permissions allow.
+    void UpdateCommands();
 
     QToolButton *SpeedButton1 = nullptr;
     QLineEdit *Edit1 = nullptr;
@@ -54,6 +64,15 @@ public:
     TRecordSet *QryRec = nullptr;          // record rows
     QMenu *PopupMenu1 = nullptr;
     QAction *mAdd, *mMod, *mDel, *N2;
+    QSplitter *RightSplitter = nullptr;   // employee pages over record pages
+    // Below: how many rows are listed, what limits the list, and hints.
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanels[3] = {};
+
+    // The department the employee list is limited to; empty for all or for a search or query.
+    QString ListedDepartment() const { return m_listedDept; }
+    // The record pane's height in view 1 (the user's, kept in the configuration file).
+    int RecordPaneHeight() const;
 
 public slots:
     void ftTreetvTreeDblClick();
@@ -68,6 +87,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();
@@ -77,11 +97,20 @@ private:
     void deleteEmployee();
     void deleteRecord(int page);
     void reopenEmployees();
+    void PrintList(const QString &title, TListFit fit, bool askWhenWide);
+    void followEmployee();                            // record pane linked to the current employee
+    void updateStatus();
+    void saveRecordPaneHeight();
+    void placeRecordPane();
 
     int m_viewMode = 1;
     bool m_shown = false;
     QWidget *m_employeePanel = nullptr;
     QWidget *m_lastFocusedGrid = nullptr;
+    QString m_listScope;        // what limits the employee list (status bar)
+    QString m_recordScope;      // what limits the record list in views 3 to 7
+    QString m_listedDept;
+    bool m_arranging = false;   // the window, not the user, moves the splitter
 };
 
 extern TFrmEmpList *FrmEmpList;

@@ -139,6 +139,12 @@ void TRecordFormDaily::refillPersons(QComboBox *department, QComboBox *person)
     }
 }
 
+bool TRecordFormDaily::writeRecord(const TRecordSave &record)
+{
+    SaveRecordRow(dmData->adoCnn, record);
+    return true;
+}
+
 bool TRecordFormDaily::btnAddClick()
 {
     fitTexts();
@@ -164,22 +170,15 @@ bool TRecordFormDaily::btnAddClick()
     {
         TBusyCursor busy;
         try {
-            TTransaction trans(dmData->adoCnn);
-            TRecordSet *q = dmData->QryPub;
-            q->Close();
-            q->ClearParams();
-            q->SetSQL(modify ? m_statements.update : m_statements.insert);
-            if (modify)
-                q->SetParam(QStringLiteral("ID"), id);
-            else
-                q->SetParam(QStringLiteral("code"), code);
-            bindFields(q);
-            q->ExecSQL();
-            afterWrite();
-            trans.Commit();
+            TRecordSet fields(&dmData->adoCnn);
+            bindFields(&fields);
+            const TRecordSave record{m_table, modify ? id : 0, code, modify ? m_statements.update : m_statements.insert,
+                                     fields.Params()};
+            if (!writeRecord(record))
+                return false;
             written = true;
         } catch (const TDbError &) {
-            // rolled back when the transaction left its scope
+            // rolled back: nothing of the record was written
         }
     }
     if (!written) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "personnel/RecordForm.h"
+#include "rules/RecordRules.h"
 
 class QComboBox;
 class QGridLayout;
@@ -61,8 +62,9 @@ protected:
     virtual void showFields(bool load) = 0;
     // Sets every parameter of the insert and update other than :code and :ID.
     virtual void bindFields(TRecordSet *statement) = 0;
-    // Runs inside the save's transaction after the insert or update.
-    virtual void afterWrite() {}
+    // Writes the record (in one transaction of its own); false when the member refused it and
+    // told the user why. Throws TDbError when the write failed.
+    virtual bool writeRecord(const TRecordSave &record);
 
     // The person list of a department combo's text: the employees of that department.
     void refillPersons(QComboBox *department, QComboBox *person);

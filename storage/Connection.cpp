@@ -145,6 +145,10 @@ bool TConnection::Open(QString *error)
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO warning"));
+        // Backslashes in literals are plain characters, as on SQLite: apostrophe doubling is
+        // then the whole of the escaping.
+        if (!q.exec(QStringLiteral("SET standard_conforming_strings = on")))
+            return fail(QStringLiteral("无法设置数据库会话：") + q.lastError().text());
     }
     // The database must hold this program's tables.
     QStringList have;
@@ -183,6 +187,7 @@ QString AuditLogTableSql(TEngine engine)
 void TConnection::Close()
 {
     m_inTransaction = false;
+    m_depth = 0;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -203,6 +208,15 @@ QSqlDatabase TConnection::Database()
 void TConnection::BeginTrans()
 {
     QSqlDatabase db = Database();
+    if (m_inTransaction) {
+        // A transaction inside a running one is a savepoint of it: its commit keeps the work
+        // for the outer transaction, its rollback undoes only its own statements.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT hrm_nested_%1").arg(m_depth + 1)))
+            throw TDbError(q.lastError().text());
+        ++m_depth;
+        return;
+    }
     if (!db.transaction())
         throw StatementError(db.lastError());
     m_inTransaction = true;
@@ -223,6 +237,17 @@ void TConnection::BeforeStatement()
 void TConnection::CommitTrans()
 {
     QSqlDatabase db = Database();
+    if (m_depth > 0) {
+        QSqlQuery q(db);
+        const bool released = q.exec(QStringLiteral("RELEASE SAVEPOINT hrm_nested_%1").arg(m_depth));
+        if (!released) {
+            const QString why = q.lastError().text();
+            RollbackTrans();
+            throw TDbError(why);
+        }
+        --m_depth;
+        return;
+    }
     const bool ok = db.commit();
     m_inTransaction = false;
     if (!ok) {
@@ -259,6 +284,14 @@ TDbError TConnection::StatementError(const QSqlError &error)
 
 void TConnection::RollbackTrans()
 {
+    if (m_depth > 0 && Connected()) {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT hrm_nested_%1").arg(m_depth));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT hrm_nested_%1").arg(m_depth));
+        --m_depth;
+        return;
+    }
+    m_depth = 0;
     m_inTransaction = false;
     if (Connected())
         QSqlDatabase::database(m_name, false).rollback();

@@ -48,6 +48,8 @@ public:
     // The open database; opens it first when it is closed. Throws TDbError when that fails.
     QSqlDatabase Database();
 
+    // Inside a running transaction, BeginTrans sets a savepoint that CommitTrans releases and
+    // RollbackTrans rolls back to; the outer transaction goes on.
     void BeginTrans();         // throw TDbError on failure
     void CommitTrans();
     void RollbackTrans();      // never throws
@@ -77,6 +79,7 @@ private:
     TConnSpec m_spec;
     TSqlDialect m_dialect;
     bool m_inTransaction = false;
+    int m_depth = 0;          // savepoints of transactions begun inside the running one
     int m_failAt = 0;
     int m_statements = 0;
 };

@@ -92,6 +92,8 @@ public:
     void SetParam(const QString &name, const QVariant &value);
     QVariant Param(const QString &name) const;
     void ClearParams() { m_params.clear(); }
+    // Every parameter value set, by lower-case name.
+    QHash<QString, QVariant> Params() const { return m_params; }
 
     void Open();                                     // throws TDbError
     void Close();
@@ -182,6 +184,8 @@ signals:
     void AfterScroll();
     // The visible rows changed their membership or order (filter, sort); AfterScroll follows.
     void RowsChanged();
+    // A linked detail could not open again after a move of its master; it is closed now.
+    void OpenFailed(const QString &message);
 
 private:
     struct TSortKey

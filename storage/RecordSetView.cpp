@@ -220,6 +220,13 @@ void TRecordSet::SetMasterSource(TRecordSet *master, const QString &masterField,
 
 void TRecordSet::masterMoved()
 {
-    if (m_active)
+    if (!m_active)
+        return;
+    // Runs inside the master's move, often a grid's event: the error must not leave it.
+    try {
         Open();
+    } catch (const TDbError &e) {
+        Close();
+        emit OpenFailed(e.Message());
+    }
 }

@@ -56,6 +56,11 @@ bool allAsciiDigits(const QString &text)
 
 } // namespace
 
+const QString TFrmManOriginInfo::kNoPostCodesNote =
+    QStringLiteral("说明：本版数据不含邮政编码，只能按电话区号查询所在地区（如 010、0755），请输入区号。");
+const QString TFrmManOriginInfo::kNoPostCodesMessage =
+    QStringLiteral("本版数据不含邮政编码，无法按邮政编码查询。\n请输入电话区号（如010、0755）查询所在地区。");
+
 TFrmManOriginInfo::TFrmManOriginInfo(QWidget *parent)
     : QDialog(parent)
 {
@@ -116,8 +121,17 @@ TFrmManOriginInfo::TFrmManOriginInfo(QWidget *parent)
         return text.isEmpty() ? QStringLiteral("无邮编数据") : text;
     });
     DBGridEh1->SetDataSet(QryTable);
+    // The reference data of this edition knows places by telephone area code only.
+    m_noPostCodes = dmData && dmData->adoCnn.Connected()
+        && dmData->GetFieldInt(QStringLiteral("select count(*) from PostCode where F_PostCode <> ''")) == 0;
+    LabelNote = new QLabel(kNoPostCodesNote, page1);
+    LabelNote->setObjectName(QStringLiteral("LabelNote"));
+    LabelNote->setWordWrap(true);
+    LabelNote->setStyleSheet(QStringLiteral("QLabel { color: #8a4b00; padding: 2px; }"));
+    LabelNote->setVisible(m_noPostCodes);
     auto *page1Layout = new QVBoxLayout(page1);
     page1Layout->setContentsMargins(2, 2, 2, 2);
+    page1Layout->addWidget(LabelNote);
     page1Layout->addWidget(DBGridEh1);
 
     auto *page2 = new QWidget;
@@ -237,7 +251,13 @@ void TFrmManOriginInfo::LookupPostCode()
     StatusPanels[1]->setText(QStringLiteral("记录数：") + QString::number(QryTable->RecordCount()) + QStringLiteral("条"));
     if (!opened)
         return;   // the data module has said why
-    if (QryTable->RecordCount() == 0)
+    if (QryTable->RecordCount() > 0)
+        return;
+    // A postal code (six digits, not an area code's leading 0) cannot be found in data that
+    // holds none: say so rather than that the place does not exist.
+    if (m_noPostCodes && !code.startsWith(QLatin1Char('0')))
+        ShowMsg(kNoPostCodesMessage, 0);
+    else
         ShowMsg(QStringLiteral("该地区不存在！"), 0);
 }
 

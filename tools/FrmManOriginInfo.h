@@ -39,6 +39,10 @@ public:
     QStatusBar *StatusBar = nullptr;
     QLabel *StatusPanels[3] = {nullptr, nullptr, nullptr};
     TRecordSet *QryTable = nullptr;
+    QLabel *LabelNote = nullptr;       // page 1: what the data can be searched by
+
+    static const QString kNoPostCodesNote;
+    static const QString kNoPostCodesMessage;
 
 public slots:
     void BitBtn1Click();
@@ -49,4 +53,6 @@ protected:
 
 private:
     void refuse(QPlainTextEdit *memo, const QString &message, bool selectAll);
+
+    bool m_noPostCodes = false;        // no row of PostCode has a postal code
 };

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPointer>
 #include <QSet>
 #include <QStyleOptionHeader>
@@ -66,6 +68,10 @@ public:
             if (rule != rules.constEnd())
                 ruleOf[size_t(c)] = &rule.value();
         }
+    }
+    bool hasRule(int column) const
+    {
+        return column >= 0 && size_t(column) < ruleOf.size() && ruleOf[size_t(column)];
     }
     int field(int column) const
     {
@@ -171,7 +177,35 @@ protected:
                                                                  : QStyleOptionHeader::None;
     }
 
+    // A title with a marker keeps its text clear of the marker: the text is centred in the
+    // room left of it, and the marker sits at the right edge.
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        if (option.sortIndicator == QStyleOptionHeader::None || !rect.isValid()) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        const int mark = std::min(kMarkerWidth, std::max(0, rect.width() / 2));
+        option.rect = rect;
+        const QStyleOptionHeader::SortIndicator indicator = option.sortIndicator;
+        option.sortIndicator = QStyleOptionHeader::None;
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        QStyleOptionHeader label = option;
+        label.rect = rect.adjusted(2, 0, -(mark + 2), 0);
+        style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+        QStyleOptionHeader arrow = option;
+        arrow.sortIndicator = indicator;
+        arrow.rect = QRect(rect.right() - mark - 1, rect.top() + (rect.height() - mark) / 2, mark, mark);
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        painter->restore();
+    }
+
 private:
+    static constexpr int kMarkerWidth = 9;
     TGridModel *m_model;
 };
 
@@ -199,6 +233,9 @@ struct TDBGrid::TPrivate
     bool explicitColumns = false;
     bool syncing = false;
     QList<QMetaObject::Connection> rsConnections;
+    // columns that stay in view
+    int frozenCount = 0;
+    QTableView *frozen = nullptr;
     // extended grid
     bool sortableTitles = false;
     QSet<QString> unsortable;   // lower-case field names
@@ -265,6 +302,113 @@ void TDBGrid::applyColumnLayout()
             setColumnWidth(c, col.Width);
     }
     d->syncing = was;
+    updateFrozen();
+}
+
+void TDBGrid::SetFrozenColumns(int count)
+{
+    d->frozenCount = std::max(0, count);
+    if (d->frozenCount > 0 && !d->frozen) {
+        auto *view = new QTableView(this);
+        d->frozen = view;
+        view->setObjectName(objectName() + QStringLiteral("Frozen"));
+        view->setHorizontalHeader(new TTitleHeader(d->model, view));
+        view->setModel(d->model);
+        view->setSelectionModel(selectionModel());
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setFocusPolicy(Qt::NoFocus);
+        view->setWordWrap(false);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setHighlightSections(false);
+        view->horizontalHeader()->setSectionsClickable(true);
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->horizontalHeader()->setMinimumSectionSize(8);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setStyleSheet(QStringLiteral("QTableView { border: none; border-right: 1px solid palette(mid); }"));
+        // Rows, titles and commands as in the grid itself.
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, view->verticalScrollBar(), &QAbstractSlider::setValue);
+        connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+        connect(view, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+        connect(view->horizontalHeader(), &QHeaderView::sectionClicked, horizontalHeader(), &QHeaderView::sectionClicked);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozen(); });
+    }
+    updateFrozen();
+}
+
+int TDBGrid::FrozenColumns() const
+{
+    return d->frozenCount;
+}
+
+QTableView *TDBGrid::FrozenView() const
+{
+    return d->frozenCount > 0 ? d->frozen : nullptr;
+}
+
+// The frozen view shows the grid's first columns with the grid's widths, over the grid.
+void TDBGrid::updateFrozen()
+{
+    QTableView *view = d->frozen;
+    if (!view)
+        return;
+    if (d->frozenCount <= 0 || d->model->columnCount() == 0) {
+        view->hide();
+        return;
+    }
+    view->horizontalHeader()->setStyleSheet(horizontalHeader()->styleSheet());
+    view->horizontalHeader()->setPalette(horizontalHeader()->palette());
+    view->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    view->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    for (int c = 0; c < d->model->columnCount(); ++c) {
+        const bool shown = c < d->frozenCount && !isColumnHidden(c);
+        view->setColumnHidden(c, !shown);
+        if (shown)
+            view->setColumnWidth(c, columnWidth(c));
+    }
+    placeFrozen();
+    view->show();
+}
+
+void TDBGrid::placeFrozen()
+{
+    QTableView *view = d->frozen;
+    if (!view || d->frozenCount <= 0)
+        return;
+    int width = 0;
+    for (int c = 0; c < std::min(d->frozenCount, d->model->columnCount()); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    view->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), width + 1,
+                      viewport()->height() + horizontalHeader()->height());
+    view->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void TDBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozen();
+}
+
+void TDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
+// A cell of a frozen column is always in view: scrolling to it moves only up or down.
+void TDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (d->frozen && d->frozenCount > 0 && index.column() < d->frozenCount) {
+        const int x = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(x);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
 }
 
 void TDBGrid::resetModel()
@@ -398,7 +542,7 @@ void TDBGrid::SetColumnVisible(int index, bool visible)
     setColumnHidden(index, !visible);
     if (visible)
         setColumnWidth(index, d->model->columns.at(index).Width);
-    d->syncing = was;
+    d->syncing = was;    updateFrozen();
 }
 
 int TDBGrid::ColumnIndex(const QString &fieldName) const
@@ -414,6 +558,11 @@ QString TDBGrid::CellText(int row, int column) const
     if (column < 0 || column >= d->model->columns.size())
         return {};
     return d->model->text(row, column);
+}
+
+bool TDBGrid::HasDisplayRule(int column) const
+{
+    return d->model->hasRule(column);
 }
 
 Qt::Alignment TDBGrid::EffectiveAlignment(int column) const

@@ -56,6 +56,8 @@ public:
 
     // The cell's text as the grid shows it (display rules applied); row of the record set.
     QString CellText(int row, int column) const;
+    // True when a display rule of the extended grid gives the column's texts.
+    bool HasDisplayRule(int column) const;
     // The cell alignment of a column, the field's own alignment resolved.
     Qt::Alignment EffectiveAlignment(int column) const;
 
@@ -64,10 +66,19 @@ public:
 
     void keyboardSearch(const QString &search) override;
 
+    // The first count columns stay in view when the grid scrolls to the right.
+    void SetFrozenColumns(int count);
+    int FrozenColumns() const;
+    QTableView *FrozenView() const;   // the view over the frozen columns; null without any
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     void ColumnsChanged();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+
     // In-place editing: whether a cell may be edited, and storing an edited value. The plain
     // grid edits nothing yet; a grid that edits overrides both.
     virtual bool CellEditable(int row, int column) const;
@@ -81,6 +92,8 @@ private:
     void applyColumnLayout();
     void resetModel();
     void followRecordSet();
+    void updateFrozen();
+    void placeFrozen();
 };
 
 // The extended grid: sortable title buttons with a marker, per-column read-only state and

@@ -6,8 +6,8 @@
 class QCheckBox;
 class QDateEdit;
 
-// A date picker with a check box: unchecked means "no date". The picker is usable only while
-// the box is ticked.
+// A date picker with a check box: unchecked means "no date" and the box beside it is empty. The
+// picker is usable only while the box is ticked; its date is kept for the tick.
 class TDateCheckEdit : public QWidget
 {
     Q_OBJECT
@@ -20,6 +20,8 @@ public:
     void SetDate(const QDate &date);
     void SetDisplayFormat(const QString &format);   // "yyyy-MM-dd", "yyyy-MM", "yyyy"
     QString DisplayFormat() const;
+    // The text the picker shows (empty while unticked).
+    QString ShownText() const;
 
     QCheckBox *CheckBox() const { return m_check; }
     QDateEdit *Editor() const { return m_edit; }
@@ -28,6 +30,10 @@ signals:
     void Changed();
 
 private:
+    void showDate();
+
     QCheckBox *m_check;
     QDateEdit *m_edit;
+    QDate m_date;
+    bool m_showing = false;
 };

@@ -5,6 +5,7 @@
 #include "widgets/ShowMsg.h"
 #include "widgets/DBGrid.h"
 #include "storage/RecordSet.h"
+#include "storage/SqlDialect.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -89,6 +90,8 @@ private:
 
 struct TColumnSource
 {
+    int gridColumn = 0;
+    bool shownText = false;     // the grid's display rule gives the text
     int sheetColumn = 0;
     int field = -1;
     TFieldKind kind = TFieldKind::Unknown;
@@ -103,6 +106,8 @@ public:
         format_set_num_format(m_date, "yyyy-mm-dd");
         m_dateTime = workbook_add_format(workbook);
         format_set_num_format(m_dateTime, "yyyy-mm-dd hh:mm:ss");
+        m_money = workbook_add_format(workbook);
+        format_set_num_format(m_money, "0.00");
     }
 
     lxw_error Text(int row, int column, const QString &text)
@@ -113,7 +118,19 @@ public:
         return worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr);
     }
 
-    // Numbers as numbers, dates as dates, everything else as the text the lists show.
+    // A column with a display rule: its dates stay dates (those the list shows empty stay
+    // empty), other values become the words the list shows.
+    lxw_error Shown(int row, int column, const QVariant &value, const QString &shown, TFieldKind kind)
+    {
+        if (shown.isEmpty())
+            return LXW_NO_ERROR;
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+            return Value(row, column, value, kind);
+        return Text(row, column, shown);
+    }
+
+    // Numbers as numbers (money with two decimals), dates as dates (the empty date as an empty
+    // cell), everything else as the text the lists show.
     lxw_error Value(int row, int column, const QVariant &value, TFieldKind kind)
     {
         if (value.isNull() || !value.isValid())
@@ -126,10 +143,13 @@ public:
         case QMetaType::Double:
         case QMetaType::Float:
             if (kind != TFieldKind::Text)
-                return worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(), nullptr);
+                return worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
+                                              kind == TFieldKind::Currency ? m_money : nullptr);
             break;
         case QMetaType::QDateTime:
         case QMetaType::QDate: {
+            if (value.toDate() == EmptyDate())
+                return LXW_NO_ERROR;
             const QDateTime dt = value.toDateTime();
             if (!dt.isValid() || dt.date().year() < 1900 || dt.date().year() > 9999)
                 break;
@@ -150,6 +170,7 @@ private:
     lxw_worksheet *m_sheet;
     lxw_format *m_date = nullptr;
     lxw_format *m_dateTime = nullptr;
+    lxw_format *m_money = nullptr;
 };
 
 void showFailure(const QString &reason)
@@ -187,6 +208,8 @@ bool writeWorkbook(TDBGridEh *grid, TRecordSet *rs, const QString &path)
             continue;
         error = writer.Text(0, c, column.Title);
         TColumnSource source;
+        source.gridColumn = c;
+        source.shownText = grid->HasDisplayRule(c);
         source.sheetColumn = c;
         source.field = rs ? rs->FieldIndex(column.FieldName) : -1;
         if (source.field >= 0)
@@ -220,7 +243,9 @@ bool writeWorkbook(TDBGridEh *grid, TRecordSet *rs, const QString &path)
         for (const TColumnSource &s : sources) {
             if (s.field < 0)
                 continue;
-            error = writer.Value(r + 1, s.sheetColumn, rs->Value(r, s.field), s.kind);
+            const QVariant value = rs->Value(r, s.field);
+            error = s.shownText ? writer.Shown(r + 1, s.sheetColumn, value, grid->CellText(r, s.gridColumn), s.kind)
+                                : writer.Value(r + 1, s.sheetColumn, value, s.kind);
             if (error)
                 break;
         }

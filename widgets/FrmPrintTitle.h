@@ -1,8 +1,14 @@
 #pragma once
 
+#include "widgets/DBGrid.h"
+#include "widgets/ListFit.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
+class QGroupBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +25,16 @@ public:
     QLineEdit *edttitle = nullptr;
     QPushButton *Button1 = nullptr;     // 确定
     QPushButton *Button2 = nullptr;     // 取消
+    // Shown only for a list wider than the page: how to print it.
+    QGroupBox *GroupFit = nullptr;
+    QLabel *LabelFit = nullptr;
+    QRadioButton *rbFitWidth = nullptr;
+    QRadioButton *rbLandscape = nullptr;
+    QRadioButton *rbAsIs = nullptr;
+
+    // The columns of the list to print; a list wider than the page shows the choices.
+    void SetListColumns(const QList<TGridColumn> &columns);
+    TListFit Fit() const;
 
 public slots:
     void Button1Click();

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include <cmath>
+
 TQrCYBB::TQrCYBB(QObject *parent)
     : TReport(parent)
 {
@@ -39,20 +41,63 @@ void TQrCYBB::SetHeading(const QString &heading)
     if (heading.trimmed().isEmpty())
         QRLabel1->Width = 0;            // no heading this time
     // Centred in the band (positions are the band's own, which starts 38 pixels in).
-    QRLabel1->Left = int(kBandWidth - QRLabel1->Width) / 2;
+    QRLabel1->Left = int(QRBand1->Width - QRLabel1->Width) / 2;
+}
+
+void TQrCYBB::CentreHeadingOver(double left, double right)
+{
+    QRLabel1->Left = std::max(0, int(left + (right - left - QRLabel1->Width) / 2));
 }
 
 void TQrCYBB::SetPrintDate(const QDate &date)
 {
     QRLabel2->Text = QStringLiteral("打印日期：") + date.toString(QStringLiteral("yyyy-MM-dd"));
     QRLabel2->FitToText();
-    QRLabel2->Left = kBandWidth - QRLabel2->Width - 20;
+    QRLabel2->Left = QRBand3->Width - QRLabel2->Width - 20;
 }
 
-void TQrCYBB::AddColumns(const QList<TGridColumn> &columns)
+double TQrCYBB::TableRight(const QList<TGridColumn> &columns)
+{
+    // Each frame is w + 2 wide and the next starts w - 1 further on.
+    double x = 5;
+    double right = 5;
+    for (const TGridColumn &column : columns) {
+        if (!column.Visible)
+            continue;
+        right = x + column.Width + 2;
+        x += column.Width - 1;
+    }
+    return right;
+}
+
+double TQrCYBB::FitScale(const QList<TGridColumn> &columns, double bandWidth)
+{
+    double widths = 0;
+    int count = 0;
+    for (const TGridColumn &column : columns)
+        if (column.Visible) {
+            widths += column.Width;
+            ++count;
+        }
+    if (widths <= 0 || TableRight(columns) <= bandWidth)
+        return 1;
+    // 5 + sum(w' - 1) + 3 <= band, with w' = floor(w * scale).
+    const double scale = (bandWidth - 8 + count) / widths;
+    return std::clamp(scale, kMinFontPt / kBaseFontPt, 1.0);
+}
+
+double TQrCYBB::LandscapeBandWidth() const
+{
+    TPageSetup landscape = PageSetup();
+    landscape.orientation = QPageLayout::Landscape;
+    return landscape.ContentPx().width();
+}
+
+void TQrCYBB::AddColumns(const QList<TGridColumn> &columns, const TCellText &cellText)
 {
     double x = 5;
-    for (const TGridColumn &column : columns) {
+    for (int c = 0; c < columns.size(); ++c) {
+        const TGridColumn &column = columns.at(c);
         if (!column.Visible)
             continue;
         const double w = column.Width;
@@ -63,7 +108,12 @@ void TQrCYBB::AddColumns(const QList<TGridColumn> &columns)
         TReportElement *title = QRBand1->AddLabel(column.Title, x + 3, 83, w - 4, 0);
         title->AutoSize = false;
         title->Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-        TReportElement *data = QRBand2->AddDataField(column.FieldName, x + 3, 4, w - 6, 0);
+        TReportElement *data = nullptr;
+        if (cellText)
+            data = QRBand2->AddExpression([cellText, c](const TReportContext &context) { return cellText(context.row, c); },
+                                          x + 3, 4, w - 6, 0);
+        else
+            data = QRBand2->AddDataField(column.FieldName, x + 3, 4, w - 6, 0);
         data->Alignment = (column.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
         x += w - 1;
     }
@@ -76,25 +126,49 @@ void TQrCYBB::RemoveListElements()
     ClearPages();
 }
 
-void TQrCYBB::PrintList(const QList<TGridColumn> &columns, TRecordSet *query, const QString &heading)
+void TQrCYBB::PrintList(const QList<TGridColumn> &columns, TRecordSet *query, const QString &heading,
+                        const TCellText &cellText, TListFit fit)
 {
+    // The orientation chosen in the printer set-up turns the page; a landscape page for one
+    // wide list does not change that choice.
+    const QPageLayout::Orientation chosen = ListPrinter().pageLayout().orientation();
     struct TCleanUp
     {
         TQrCYBB *report;
+        QPageLayout::Orientation chosen;
         ~TCleanUp()
         {
             report->RemoveListElements();
             report->SetDataSet(nullptr);
+            for (TReportBand *band : {report->QRBand1, report->QRBand2, report->QRBand3})
+                band->Width = kBandWidth;
+            report->SetFont(ReportFont(QStringLiteral("Arial"), kBaseFontPt));
+            report->PageSetup().orientation = chosen;
+            ListPrinter().setPageOrientation(chosen);
         }
-    } cleanUp{this};
+    } cleanUp{this, chosen};
 
     RemoveListElements();               // whatever an earlier print may have left
     SetDataSet(query);
+    PageSetup().orientation = chosen;
+    QList<TGridColumn> printed = columns;
+    const bool wide = TableRight(columns) > kBandWidth;
+    if (wide && fit == TListFit::Landscape) {
+        PageSetup().orientation = QPageLayout::Landscape;
+        const double width = LandscapeBandWidth();
+        for (TReportBand *band : {QRBand1, QRBand2, QRBand3})
+            band->Width = width;
+    } else if (wide && fit == TListFit::FitWidth) {
+        const double scale = FitScale(columns, kBandWidth);
+        for (TGridColumn &column : printed)
+            column.Width = int(std::floor(column.Width * scale));
+        SetFont(ReportFont(QStringLiteral("Arial"), kBaseFontPt * scale));
+    }
     SetHeading(heading);
+    if (wide && fit != TListFit::AsIs && QRLabel1->Width > 0)
+        CentreHeadingOver(5, std::min(TableRight(printed), QRBand1->Width));
     SetPrintDate(HrmToday());
-    AddColumns(columns);
-    // The orientation chosen in the printer set-up turns the page.
-    PageSetup().orientation = ListPrinter().pageLayout().orientation();
+    AddColumns(printed, cellText);
     ShowPreview(*this, ListPrinter());
 }
 

@@ -85,6 +85,7 @@ private slots:
     void workbookReadsBack();
     void answerNoLeavesNoFile();
     void rowsAsTheGridShowsThem();
+    void displayRulesInTheWorkbook();
     void takenNameGetsANumber();
     void openingTheWorkbook_data();
     void openingTheWorkbook();
@@ -163,6 +164,35 @@ void TestExport::workbookReadsBack()
                                   cell("datetime", "2020-03-15T00:00:00"), cell("str", "是")};
         QCOMPARE(rows.at(r).toArray(), expected);
     }
+}
+
+// The grid's words for booleans; dates stay typed dates, the empty date an empty cell; money a
+// number shown with two decimals.
+void TestExport::displayRulesInTheWorkbook()
+{
+    QVERIFY(m_db->Exec("update Employee set F_Sex = false, F_BegDate = '1900-08-14' where F_Code = '02'"));
+    m_rs->Requery();
+    m_grid->SetDisplayRule(QStringLiteral("F_Sex"), DisplayRules::BoolWords(QStringLiteral("男"), QStringLiteral("女")));
+    m_grid->SetDisplayRule(QStringLiteral("F_BegDate"), DisplayRules::DateByValue);
+    TMsgScript msgs;
+    msgs.Answer(QMessageBox::Yes);
+    TFakeDesktop desktop;
+    m_db->Dm().ExportToExcel(m_grid, QStringLiteral("员工档案"), false);
+    const QString file = QDir(m_dir->path()).filePath("员工档案.xlsx");
+    const QJsonArray rows = readWorkbook(file);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(1).toArray().at(6).toArray(), cell("str", "男"));
+    QCOMPARE(rows.at(2).toArray().at(6).toArray(), cell("str", "女"));
+    QCOMPARE(rows.at(1).toArray().at(5).toArray(), cell("datetime", "2020-03-15T00:00:00"));
+    QCOMPARE(rows.at(2).toArray().at(5).toArray(), kEmpty);
+    QCOMPARE(rows.at(2).toArray().at(4).toArray(), cell("int", 2001));
+
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).active['E2'].number_format)"), file});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("0.00"));
 }
 
 void TestExport::answerNoLeavesNoFile()

@@ -17,7 +17,9 @@
 #include "storage/RecordSet.h"
 #include "widgets/Report.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -152,6 +154,11 @@ private slots:
     void failedPreviewStillCleansUp();
     void plainGridAndOtherQuery();
     void rowsAsTheGridShowsThem();
+    void displayRulesPrinted();
+    void wideListFitted_data();
+    void wideListFitted();
+    void headingDialogOffersFit_data();
+    void headingDialogOffersFit();
     void pdfReadsBack();
     void realPreviewWindow();
     void printerSettingsStay();
@@ -466,6 +473,118 @@ void TestListPrint::rowsAsTheGridShowsThem()
         if (item.local.left() == 8)
             codes << item.text;
     QCOMPARE(codes, (QStringList{"E3", "E1"}));
+}
+
+// The cells print what the grid shows: its words for booleans, no text for the empty date,
+// money with two decimals; a query other than the grid's prints its values (above).
+void TestListPrint::displayRulesPrinted()
+{
+    QVERIFY(m_db->Exec("update Employee set F_Sex = true"));
+    QVERIFY(m_db->Exec("update Employee set F_Sex = false, F_BegDate = '1900-08-14' where F_Code = 'E2'"));
+    m_rs->SetSQL(QStringLiteral("select F_Code, F_Name, F_Bm, F_GL, F_JbGz, F_BegDate, F_Sex from Employee order by F_ID"));
+    m_rs->Open();
+    QList<TGridColumn> cols = employeeColumns();
+    TGridColumn sex;
+    sex.FieldName = QStringLiteral("F_Sex");
+    sex.Title = QStringLiteral("性别");
+    sex.Width = 40;
+    cols << sex;
+    m_grid->SetColumns(cols);
+    m_grid->SetDisplayRule(QStringLiteral("F_Sex"), DisplayRules::BoolWords(QStringLiteral("男"), QStringLiteral("女")));
+    m_grid->SetDisplayRule(QStringLiteral("F_BegDate"), DisplayRules::DateByValue);
+    TPreviewCapture capture;
+    m_db->Dm().PrintGridEh(m_grid, m_rs, QStringLiteral("员工花名册"));
+    QList<QStringList> rows(3);
+    for (const TPlacedItem &item : capture.pages.first().ItemsOf("QRBand2", TPlacedItem::Text))
+        rows[item.row] << item.text;
+    QCOMPARE(rows.at(0), (QStringList{"E1", "员工1", "1", "1000.50", "2020-03-15", "男"}));
+    QCOMPARE(rows.at(1), (QStringList{"E2", "员工2", "2", "2001.00", "", "女"}));
+}
+
+void TestListPrint::wideListFitted_data()
+{
+    QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<double>("pointSize");    // of the cells
+    QTest::addColumn<bool>("allOnThePage");
+    QTest::newRow("fit to width") << 200 << int(TListFit::FitWidth) << 7.15 << true;
+    QTest::newRow("fit, but not below 7 pt") << 300 << int(TListFit::FitWidth) << 7.0 << false;
+    QTest::newRow("landscape") << 200 << int(TListFit::Landscape) << 10.0 << true;
+    QTest::newRow("as it is") << 200 << int(TListFit::AsIs) << 10.0 << false;
+}
+
+// A list wider than the band: scaled down to the band (never below 7 point) or printed on a
+// landscape page; the heading over the middle of the table. The printer set-up keeps its
+// orientation and the report its band widths and font for the next print.
+void TestListPrint::wideListFitted()
+{
+    QFETCH(int, columnWidth);
+    QFETCH(int, fit);
+    QFETCH(double, pointSize);
+    QFETCH(bool, allOnThePage);
+    QList<TGridColumn> cols = employeeColumns();
+    for (TGridColumn &c : cols)
+        c.Width = columnWidth;
+    m_grid->SetColumns(cols);
+    ListPrinter().setPageOrientation(QPageLayout::Portrait);
+    TPreviewCapture capture;
+    m_db->Dm().PrintGridEh(m_grid, m_rs, QStringLiteral("员工花名册"), TListFit(fit));
+    QCOMPARE(capture.pages.size(), 1);
+    const TReportPage &page = capture.pages.first();
+    const bool landscape = TListFit(fit) == TListFit::Landscape;
+    QCOMPARE(page.size.width() > page.size.height(), landscape);
+    const double band = landscape ? QrCYBB().LandscapeBandWidth() : 718;
+    const QList<QRectF> frames = localRects(page, "QRBand1", TPlacedItem::Frame);
+    QCOMPARE(frames.size(), 5);
+    QCOMPARE(frames.last().right() <= band, allOnThePage);
+    for (const TPlacedItem &cell : page.ItemsOf("QRBand2", TPlacedItem::Text))
+        QVERIFY2(qAbs(cell.font.pointSizeF() - pointSize) < 0.01, qPrintable(QString::number(cell.font.pointSizeF())));
+    const TPlacedItem heading = itemsOf(page, "QRLabel1").first();
+    const double tableMiddle = (frames.first().left() + std::min(frames.last().right(), band)) / 2;
+    if (TListFit(fit) != TListFit::AsIs)
+        QVERIFY2(qAbs(heading.local.center().x() - tableMiddle) <= 1.0, qPrintable(QString::number(heading.local.center().x())));
+    // The print date stays right-aligned in the (possibly wider) band.
+    QCOMPARE(itemsOf(page, "QRLabel2").first().local.right(), band - 20);
+
+    QCOMPARE(ListPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(QrCYBB().QRBand1->Width, 718.0);
+    QCOMPARE(QrCYBB().Font().pointSizeF(), 10.0);
+}
+
+void TestListPrint::headingDialogOffersFit_data()
+{
+    QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("proposed");
+    QTest::newRow("fits the page") << 100 << false << int(TListFit::AsIs);
+    QTest::newRow("readable when scaled") << 200 << true << int(TListFit::FitWidth);
+    QTest::newRow("too small when scaled") << 207 << true << int(TListFit::Landscape);
+    QTest::newRow("too wide for either") << 400 << true << int(TListFit::FitWidth);
+}
+
+// The heading dialog tells of a list wider than the page and proposes the choice that prints
+// every column; the user's choice is the answer.
+void TestListPrint::headingDialogOffersFit()
+{
+    QFETCH(int, columnWidth);
+    QFETCH(bool, offered);
+    QFETCH(int, proposed);
+    QList<TGridColumn> cols = employeeColumns();
+    for (TGridColumn &c : cols)
+        c.Width = columnWidth;
+    TFrmPrintTitle dialog;
+    dialog.SetListColumns(cols);
+    QCOMPARE(dialog.GroupFit->isVisibleTo(&dialog), offered);
+    QCOMPARE(dialog.Fit(), TListFit(proposed));
+    if (!offered)
+        return;
+    QVERIFY(dialog.LabelFit->text().contains(QStringLiteral("毫米")));
+    OnNextModal([&](QWidget *) {
+        dialog.rbAsIs->setChecked(true);
+        dialog.Button1->click();
+    });
+    QCOMPARE(AskPrintHeading(&dialog, QString()), QString());
+    QCOMPARE(dialog.Fit(), TListFit::AsIs);
 }
 
 // The printed list as its reader sees it.

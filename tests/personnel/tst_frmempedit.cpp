@@ -167,6 +167,7 @@ private slots:
     void modifyMode();
     void dateBoundary_data();
     void dateBoundary();
+    void nothingInvented();
     void codeChecks();
     void listRefresh();
     void refill();
@@ -377,6 +378,48 @@ void TestFrmEmpEdit::dateBoundary()
     }
 }
 
+// The form shows no data the employee does not have: unticked dates are empty boxes (ticking
+// one offers today), the photo frame says how to add a photo, and the two required fields are
+// marked without changing their captions.
+void TestFrmEmpEdit::nothingInvented()
+{
+    TTestDb db;
+    QVERIFY2(db.Ok(), qPrintable(db.Error()));
+    insertEmployees(db);
+    TFrmEmpEdit form;
+    form.PrepareEdit(TEditMode::Add);
+    for (TDateCheckEdit *picker : form.findChildren<TDateCheckEdit *>()) {
+        QVERIFY(!picker->Checked());
+        QCOMPARE(picker->ShownText(), QString());
+    }
+    form.dtpBegDate->CheckBox()->click();
+    QCOMPARE(form.dtpBegDate->ShownText(), QStringLiteral("2024-07-01"));
+    form.dtpBegDate->CheckBox()->click();
+    QCOMPARE(form.dtpBegDate->ShownText(), QString());
+    QCOMPARE(form.dtpBegDate->Date(), QDate(2024, 7, 1));
+    QVERIFY(!form.HasPicture());
+    QVERIFY(form.Image1->text().contains(QStringLiteral("载入图片")));
+    for (QLineEdit *required : {form.edtName, form.edtCode}) {
+        QCOMPARE(required->placeholderText(), QStringLiteral("必填"));
+        QLabel *caption = nullptr;
+        for (QLabel *label : form.findChildren<QLabel *>())
+            if (label->buddy() == required)
+                caption = label;
+        QVERIFY(caption);
+        QVERIFY(caption->text() == QStringLiteral("姓  名：") || caption->text() == QStringLiteral("员工编号："));
+    }
+
+    // A stored date shows; the one left empty stays an empty box.
+    TRecordSet rows(&db.Dm().adoCnn);
+    openEmployeeRows(rows);
+    TFrmEmpEdit modify;
+    modify.QryTable->Clone(rows);
+    modify.edtCode->setText(QStringLiteral("E001"));
+    modify.PrepareEdit(TEditMode::Modify);
+    QCOMPARE(modify.dtpBegDate->ShownText(), QStringLiteral("2002-02-02"));
+    QCOMPARE(modify.dtpEndDate->ShownText(), QString());
+}
+
 // The employee number: required, unique among employees (the employee's own number may stay),
 // stored trimmed.
 void TestFrmEmpEdit::codeChecks()
@@ -400,10 +443,16 @@ void TestFrmEmpEdit::codeChecks()
         QCOMPARE(form.edtName->text(), QStringLiteral("丙"));
         QCOMPARE(employees(db), 2);
         msgs.Clear();
-        // Blanks only are a code; it is stored empty.
+        // Blanks only are no code; blanks around a taken code do not make it another one.
         form.edtCode->setText(QStringLiteral("   "));
-        QVERIFY(form.btnAddClick());
-        QCOMPARE(db.Scalar("select count(*) from Employee where F_Code = ''").toInt(), 1);
+        QVERIFY(!form.btnAddClick());
+        QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("员工编号不能为空！")});
+        msgs.Clear();
+        form.edtCode->setText(QStringLiteral(" E001 "));
+        QVERIFY(!form.btnAddClick());
+        QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("员工编号重复，请重新输入！")});
+        QCOMPARE(employees(db), 2);
+        QCOMPARE(db.Scalar("select count(*) from Employee where F_Code = ''").toInt(), 0);
     }
     TRecordSet rows(&dmData->adoCnn);
     openEmployeeRows(rows);
@@ -421,7 +470,8 @@ void TestFrmEmpEdit::codeChecks()
     msgs.Clear();
     QVERIFY(modify(QStringLiteral("E002")));
     QVERIFY(!modify(QStringLiteral("E001")));
-    QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("员工编号重复，请重新输入！")});
+    QVERIFY(!modify(QStringLiteral("E001  ")));
+    QCOMPARE(msgs.Texts(), QStringList(2, QStringLiteral("员工编号重复，请重新输入！")));
     QVERIFY(modify(QStringLiteral("E009")));
     QCOMPARE(employeeColumn(db, "F_Name", "E009").toString(), QStringLiteral("乙"));
     QCOMPARE(db.Scalar("select count(*) from Employee where F_Code = 'E002'").toInt(), 0);
@@ -514,13 +564,24 @@ void TestFrmEmpEdit::photoCopiedOnce()
     QVERIFY(!form.HasPicture());
     QCOMPARE(form.PhotoPath(), QString());
 
+    // Another picture of the same file name gets a name of its own: the first employee's stays his.
     desktop.fileAnswers << second;
     form.Image1DblClick();
     form.edtCode->setText(QStringLiteral("E002"));
     QVERIFY(form.btnAddClick());
-    QCOMPARE(employeeColumn(db, "F_PhotoPath", "E002").toString(), target);
+    const QString secondTarget = QDir(m_program.filePath("images")).absoluteFilePath("photo_2.jpg");
+    QCOMPARE(employeeColumn(db, "F_PhotoPath", "E002").toString(), secondTarget);
     QCOMPARE(fileHash(target), fileHash(first));
-    QCOMPARE(QDir(m_program.filePath("images")).entryList(QDir::Files), QStringList{"photo.jpg"});
+    QCOMPARE(fileHash(secondTarget), fileHash(second));
+    // The first employee's own file chosen for a third is copied too, never shared.
+    desktop.fileAnswers << target;
+    form.Image1DblClick();
+    form.edtCode->setText(QStringLiteral("E003"));
+    QVERIFY(form.btnAddClick());
+    QCOMPARE(employeeColumn(db, "F_PhotoPath", "E003").toString(),
+             QDir(m_program.filePath("images")).absoluteFilePath("photo_3.jpg"));
+    QCOMPARE(QDir(m_program.filePath("images")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"photo.jpg", "photo_2.jpg", "photo_3.jpg"}));
 
     // The stored photo is shown again, and saving the employee leaves the file alone.
     QFile::remove(first);
@@ -669,6 +730,9 @@ void TestFrmEmpEdit::forcedFailure()
     TFakeDesktop desktop;
     QTemporaryDir pictures;
     insertEmployees(db);
+    // A new employee needs a number of his own to reach the write.
+    const QString kept = modify ? QStringLiteral("E001") : QStringLiteral("E101");
+    db.Exec(QStringLiteral("update Employee set F_Code = '%1' where F_Code = 'E001'").arg(kept));
     forceFailure(db, "Employee");
     TRecordSet rows(&dmData->adoCnn);
     openEmployeeRows(rows);
@@ -693,7 +757,7 @@ void TestFrmEmpEdit::forcedFailure()
     QCOMPARE(form.PhotoPath(), photo);
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QCOMPARE(employees(db), 2);
-    QCOMPARE(employeeColumn(db, "F_Name", "E001").toString(), QStringLiteral("甲"));
+    QCOMPARE(employeeColumn(db, "F_Name", kept).toString(), QStringLiteral("甲"));
     QVERIFY(!QFileInfo::exists(m_program.filePath("images/x.jpg")));
     QVERIFY(!dmData->adoCnn.InTransaction());
 }

@@ -12,7 +12,9 @@
 #include "masterdata/TreeFram.h"
 #include "personnel/DlgEmpCx.h"
 #include "personnel/DlgKhCx.h"
+#include "personnel/FrmEmpEdit.h"
 #include "personnel/FrmEmpList.h"
+#include "widgets/FrmPrintTitle.h"
 #include "widgets/DBGrid.h"
 #include "storage/RecordSet.h"
 
@@ -20,7 +22,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -37,6 +44,11 @@ private slots:
     void viewModes();
     void treeChoices();
     void recordPagesFollowTheEmployee();
+    void recordPaneAfterRecordView_data();
+    void recordPaneAfterRecordView();
+    void recordPaneHeightIsKept();
+    void statusBarSaysWhatIsListed();
+    void addProposesTheDepartment();
     void search();
     void departedFilterAndQuery();
     void sorting();
@@ -185,6 +197,132 @@ void TestFrmEmpList::recordPagesFollowTheEmployee()
     // The grid's row follows too.
     m_list->DBGridEh1->setCurrentIndex(m_list->DBGridEh1->model()->index(2, 0));
     QCOMPARE(m_list->QryEmp->RecNo(), 2);
+}
+
+void TestFrmEmpList::recordPaneAfterRecordView_data()
+{
+    QTest::addColumn<int>("recordView");
+    QTest::addColumn<int>("backTo");
+    QTest::newRow("awards, back to 1") << 3 << 1;
+    QTest::newRow("transfers, back to 1") << 7 << 1;
+    QTest::newRow("assessments, back to 2 then 1") << 6 << 2;
+}
+
+// Back from a record-only view the pane lists the current employee's records, not everyone's,
+// and follows the next employee chosen.
+void TestFrmEmpList::recordPaneAfterRecordView()
+{
+    QFETCH(int, recordView);
+    QFETCH(int, backTo);
+    const char *const tables[5] = {"AWardRec", "Holiday", "PxRec", "KhRec", "DdRec"};
+    chooseNode(QStringLiteral("000"));
+    m_list->SetViewMode(recordView);
+    const int everyone = m_list->QryRec->RecordCount();
+    QVERIFY(everyone > 0);
+    m_list->SetViewMode(backTo);
+    if (backTo != 1)
+        m_list->SetViewMode(1);
+    QCOMPARE(m_list->QryRec->MasterSource(), m_list->QryEmp);
+    const QString table = QLatin1String(tables[m_list->PageControl1->currentIndex()]);
+    for (int r : {0, 11, 29}) {
+        m_list->QryEmp->SetRecNo(r);
+        const QString name = m_list->QryEmp->FieldValue(QStringLiteral("F_Name")).toString();
+        QCOMPARE(m_list->QryRec->RecordCount(),
+                 m_db->Scalar("select count(*) from " + table + " where F_Dsr = '" + name + "'").toInt());
+        for (const QString &dsr : column(m_list->QryRec, QStringLiteral("F_Dsr")))
+            QCOMPARE(dsr, name);
+    }
+    QVERIFY(m_list->QryRec->RecordCount() < everyone);
+}
+
+// About eight rows of records below the employees; a height the user drags is kept in the
+// configuration file and comes back after the record-only views.
+void TestFrmEmpList::recordPaneHeightIsKept()
+{
+    QSplitter *split = m_list->RightSplitter;
+    const int rowHeight = m_list->DBGridEh4->verticalHeader()->defaultSectionSize();
+    QVERIFY2(split->sizes().value(1) >= 8 * rowHeight, qPrintable(QString::number(split->sizes().value(1))));
+    QVERIFY(split->sizes().value(1) <= 12 * rowHeight);
+
+    // Drag the handle 60 pixels up.
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint from(handle->width() / 2, handle->height() / 2);
+    const QPoint to = from - QPoint(0, 60);
+    auto send = [handle](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    };
+    const int before = split->sizes().value(1);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const int dragged = split->sizes().value(1);
+    QCOMPARE(dragged, before + 60);
+    QCOMPARE(ConfigIni->ReadString(QStringLiteral("config"), QStringLiteral("EmpListRecordPane")), QString::number(dragged));
+    m_list->SetViewMode(4);
+    m_list->SetViewMode(1);
+    QCOMPARE(split->sizes().value(1), dragged);
+}
+
+// The status bar: how many employees are listed, what limits the list, and what a click on a
+// department would do; in the record-only views the records.
+void TestFrmEmpList::statusBarSaysWhatIsListed()
+{
+    QLabel **panels = m_list->StatusPanels;
+    QCOMPARE(panels[0]->text(), QStringLiteral("记录数：0"));
+    const QString leaf = m_db->Scalar("select min(F_Code) from DepartMent where F_Code not in (select F_Parent from DepartMent)").toString();
+    const QString leafName = m_db->Scalar("select F_Name from DepartMent where F_Code = '" + leaf + "'").toString();
+    QTreeWidgetItem *node = m_list->ftTree->FindNode(leaf);
+    QVERIFY(node);
+    emit m_list->ftTree->tvTree->itemClicked(node, 0);
+    QCOMPARE(panels[2]->text(), QStringLiteral("双击“%1”列出该部门的员工").arg(leafName));
+    chooseNode(leaf);
+    QCOMPARE(panels[0]->text(), QStringLiteral("记录数：%1").arg(m_list->QryEmp->RecordCount()));
+    QCOMPARE(panels[1]->text(), QStringLiteral("部门：%1；不含离职").arg(leafName));
+
+    struct
+    {
+        const char *typed;
+        bool departed;
+        const char *scope;
+    } const steps[] = {{nullptr, true, "部门：%1；包含离职"}, {"王", true, "姓名包含“王”；包含离职"}, {"", false, "全部员工；不含离职"}};
+    for (const auto &step : steps) {
+        if (m_list->CheckBox1->isChecked() != step.departed)
+            QTest::mouseClick(m_list->CheckBox1, Qt::LeftButton);
+        if (step.typed) {
+            m_list->Edit1->setText(QString::fromUtf8(step.typed));
+            m_list->BitBtn1Click();
+        }
+        QCOMPARE(panels[0]->text(), QStringLiteral("记录数：%1").arg(m_list->QryEmp->RecordCount()));
+        QCOMPARE(panels[1]->text(), QString::fromUtf8(step.scope).replace(QStringLiteral("%1"), leafName));
+    }
+    m_list->SetViewMode(3);
+    QCOMPARE(panels[0]->text(), QStringLiteral("记录数：%1").arg(m_db->Scalar("select count(*) from AWardRec").toInt()));
+    QCOMPARE(panels[1]->text(), QStringLiteral("全部奖惩记录"));
+}
+
+// 新增 on a department's list starts the new employee in that department; on all employees or
+// a search in none.
+void TestFrmEmpList::addProposesTheDepartment()
+{
+    const QString leaf = m_db->Scalar("select min(F_Code) from DepartMent where F_Code not in (select F_Parent from DepartMent)").toString();
+    const QString leafName = m_db->Scalar("select F_Name from DepartMent where F_Code = '" + leaf + "'").toString();
+    auto proposed = [this] {
+        QString dept = QStringLiteral("not shown");
+        OnNextModal([&dept](QWidget *modal) {
+            auto *form = qobject_cast<TFrmEmpEdit *>(modal);
+            QVERIFY(form);
+            dept = form->cbbDept->currentText();
+            form->reject();
+        });
+        m_list->DBGridEh1->setFocus();
+        m_list->mAddClick();
+        return dept;
+    };
+    chooseNode(leaf);
+    QCOMPARE(proposed(), leafName);
+    chooseNode(QStringLiteral("000"));
+    QCOMPARE(proposed(), QString());
 }
 
 void TestFrmEmpList::search()
@@ -401,10 +539,21 @@ void TestFrmEmpList::printAndExportEachView()
         printed << QrCYBB().QRLabel1->Text;
         rows = report.DataSet() ? report.DataSet()->RecordCount() : -1;
     });
+    // A list wider than the page asks first (OK with an empty box: the list's heading, fitted).
+    const bool wide = TQrCYBB::TableRight(m_list->CurrentListGrid()->Columns()) > TQrCYBB::kBandWidth;
+    if (wide) {
+        for (int i = 0; i < 3; ++i)
+            OnNextModal([](QWidget *modal) {
+                auto *dialog = qobject_cast<TFrmPrintTitle *>(modal);
+                QVERIFY(dialog && dialog->GroupFit->isVisible());
+                dialog->Button1->click();
+            });
+    }
     m_list->PrintList(QString());
     m_list->PrintList(QStringLiteral("  "));
     m_list->PrintList(QStringLiteral("本月名单"));
     SetPreviewHandler(previous);
+    QVERIFY(ModalActionsDone());
     QCOMPARE(printed, (QStringList{heading, heading, QStringLiteral("本月名单")}));
     QCOMPARE(rows, (mode <= 2 ? m_list->QryEmp : m_list->QryRec)->RecordCount());
     // Export: the save question, answered No, leaves no workbook.

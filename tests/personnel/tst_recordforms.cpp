@@ -669,7 +669,8 @@ void TestRecordForms::transferPersonChoice()
     QCOMPARE(form.ceOldPay->text(), QStringLiteral("100.00"));
 }
 
-// The employee update of a transfer fails: its own message; the transfer is kept.
+// The employee update of a transfer fails: the whole save fails, nothing is written and the
+// form keeps its input.
 void TestRecordForms::transferEmployeeUpdateFails()
 {
     TTestDb db;
@@ -680,9 +681,11 @@ void TestRecordForms::transferEmployeeUpdateFails()
     TFrmDdEdit form;
     form.PrepareEdit(TEditMode::Add, QStringLiteral("技术部"), QStringLiteral("张三"));
     form.cbbDept->setEditText(QStringLiteral("销售部"));
-    QVERIFY(form.btnAddClick());
-    QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("数据连接出错，请检查。。。")});
-    QCOMPARE(rowCount(db, "DdRec"), 1);
+    QVERIFY(!form.btnAddClick());
+    QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("保存失败，请检测数据库连接！")});
+    QCOMPARE(msgs.Last().kind, 3);
+    QCOMPARE(rowCount(db, "DdRec"), 0);
+    QCOMPARE(form.cbbDept->currentText(), QStringLiteral("销售部"));
     QCOMPARE(db.Scalar("select F_Bm from Employee").toString(), QStringLiteral("技术部"));
 }
 

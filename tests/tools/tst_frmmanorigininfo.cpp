@@ -28,6 +28,7 @@ private slots:
     void pagesAndPrompts();
     void postCode_data();
     void postCode();
+    void postCodeNoteFollowsTheData();
     void idCard_data();
     void idCard();
     void idCardRefused_data();
@@ -117,7 +118,7 @@ void TestFrmManOriginInfo::postCode_data()
     QTest::newRow("known area code") << "0771" << "0771" << "";
     QTest::newRow("blanks around") << "  010 " << "010" << "";
     QTest::newRow("unknown area code") << "0000" << "0000" << "该地区不存在！";
-    QTest::newRow("a postal code is no area code") << "530000" << "530000" << "该地区不存在！";
+    QTest::newRow("a postal code, data without any") << "530000" << "530000" << TFrmManOriginInfo::kNoPostCodesMessage;
     QTest::newRow("apostrophe") << "07'71" << "07'71" << "该地区不存在！";
 }
 
@@ -149,6 +150,22 @@ void TestFrmManOriginInfo::postCode()
         QCOMPARE(m_form->DBGridEh1->CellText(0, 2), QStringLiteral("南宁市"));
         QCOMPARE(m_form->DBGridEh1->CellText(0, 3), QStringLiteral("广西壮族自治区"));
     }
+}
+
+// The page says it can search by area code only while no row holds a postal code; with postal
+// codes in the data an unknown one is simply not there.
+void TestFrmManOriginInfo::postCodeNoteFollowsTheData()
+{
+    QVERIFY(m_form->LabelNote->isVisible());
+    QCOMPARE(m_form->LabelNote->text(), TFrmManOriginInfo::kNoPostCodesNote);
+    QVERIFY(m_db->Exec("update PostCode set F_PostCode = '530000' where F_AreaCode = '0771'"));
+    TFrmManOriginInfo form;
+    form.show();
+    QVERIFY(!form.LabelNote->isVisible());
+    TMsgScript msgs;
+    form.edtCode->setText(QStringLiteral("100000"));
+    form.LookupPostCode();
+    QCOMPARE(msgs.Texts(), QStringList{QStringLiteral("该地区不存在！")});
 }
 
 void TestFrmManOriginInfo::idCard_data()

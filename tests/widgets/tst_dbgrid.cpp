@@ -7,6 +7,7 @@
 #include "storage/RecordSet.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private slots:
     void titleClicksSort();
     void cellsAreNotEdited();
     void widthsAndVisibility();
+    void frozenColumnsStayInView();
 
 private:
     std::unique_ptr<TTestDb> m_db;
@@ -359,6 +361,48 @@ void TestDBGrid::widthsAndVisibility()
     c.Visible = true;
     grid.SetColumn(2, c);
     QCOMPARE(grid.columnWidth(2), 33);
+}
+
+// The first columns stay at the left when the grid scrolls right; clicks on them act as on the
+// grid itself (current row, title sort, double click); their widths and visibility follow.
+void TestDBGrid::frozenColumnsStayInView()
+{
+    TDBGridEh grid;
+    grid.resize(320, 200);
+    grid.SetDataSet(m_rs.get());
+    grid.SetColumns(columns({"F_Code", "F_Name", "F_GL", "F_EndDate", "F_MarryIF", "F_IfChild"}));
+    grid.SetSortableTitles(true);
+    grid.SetFrozenColumns(2);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QVERIFY(grid.horizontalScrollBar()->value() > 0);
+    QTableView *frozen = grid.FrozenView();
+    QVERIFY(frozen && frozen->isVisible());
+    QCOMPARE(frozen->x(), grid.verticalHeader()->width() + grid.frameWidth());
+    QCOMPARE(frozen->width(), 80 + 80 + 1);
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(frozen->isColumnHidden(c), c >= 2);
+
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(2, 1)).center());
+    QCOMPARE(m_rs->RecNo(), 2);
+    QCOMPARE(grid.horizontalScrollBar()->value(), grid.horizontalScrollBar()->maximum());
+    QSignalSpy doubleClicked(&grid, &QAbstractItemView::doubleClicked);
+    const QPoint cell = frozen->visualRect(frozen->model()->index(1, 0)).center();
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(doubleClicked.count(), 1);
+    QHeaderView *titles = frozen->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(1) + 40, titles->height() / 2));
+    QCOMPARE(grid.SortMarker(1), TSortMarker::Ascending);
+    QCOMPARE(m_rs->Sort(), QStringLiteral("F_Name ASC"));
+
+    grid.setColumnWidth(0, 100);
+    QCOMPARE(frozen->columnWidth(0), 100);
+    grid.SetColumnVisible(1, false);
+    QVERIFY(frozen->isColumnHidden(1));
+    QCOMPARE(frozen->width(), 100 + 1);
 }
 
 QTEST_MAIN(TestDBGrid)
