@@ -3,7 +3,6 @@
 #include "app/FrmAbout.h"
 #include "storage/ConfigIni.h"
 #include "storage/DataDir.h"
-#include "personnel/FrmEmpImport.h"
 #include "widgets/Desktop.h"
 #include "widgets/ListPrinter.h"
 #include "widgets/FrmPrintTitle.h"
@@ -240,13 +239,6 @@ void TFrmMain::createMenus()
     m->addActions({Action23, Action24, Action25, Action26});
     m->addSeparator();
     m->addAction(Action27);
-    m->addSeparator();
-    QAction *importList = m->addAction(QIcon(QStringLiteral(":/icons/16/employees.png")), QStringLiteral("导入员工名单…"));
-    importList->setObjectName(QStringLiteral("actEmpImport"));
-    connect(importList, &QAction::triggered, this, [this] {
-        if (ShowEmpImport(this))
-            emit DepartmentsChanged();
-    });
 
     m = menuBar()->addMenu(QStringLiteral("人事管理"));
     m->addActions({Action31, Action32, Action38});
