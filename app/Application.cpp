@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
+#include "app/FirstStart.h"
 #include "app/FrmFlash.h"
 #include "app/FrmMain.h"
 #include "storage/ConfigIni.h"
 #include "data/DataDm.h"
+#include "storage/DataDir.h"
 #include "storage/DatabaseCreator.h"
 #include "storage/DbError.h"
 #include "widgets/QrCYBB.h"
@@ -83,7 +85,7 @@ struct TOptions
     QCommandLineOption server{QStringLiteral("server"),
                               QStringLiteral("使用 PostgreSQL 服务器上的数据库，例如 \"host=127.0.0.1 port=5432 dbname=hrm user=hrm password=…\"。"),
                               QStringLiteral("CONNINFO")};
-    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini）。"),
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("配置文件（缺省为程序目录中的 Config.ini；安装的程序用用户数据目录中的）。"),
                               QStringLiteral("FILE")};
 };
 
@@ -184,7 +186,12 @@ int RunProgram(THrmApplication &app)
             ShowMsg(QStringLiteral("无法连接数据库服务器 %1：\n%2").arg(target.Describe(), error), 3);
         }
     } else {
-        opened = dm.OpenDatabase(*ConfigIni, QCoreApplication::applicationDirPath());
+        const QString dataDir = ProgramDataDir();
+        if (IsInstalledProgram(QCoreApplication::applicationDirPath())) {
+            splash->hide();
+            OfferFirstDatabase(*ConfigIni, dataDir);
+        }
+        opened = dm.OpenDatabase(*ConfigIni, dataDir);
     }
     splash->hide();
     delete splash;

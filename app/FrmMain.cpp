@@ -6,6 +6,7 @@
 #include "contracts/FrmCompactGl.h"
 #include "contracts/FrmCompactNotice.h"
 #include "storage/ConfigIni.h"
+#include "storage/DataDir.h"
 #include "widgets/Desktop.h"
 #include "widgets/ListPrinter.h"
 #include "widgets/FrmPrintTitle.h"
@@ -72,7 +73,7 @@ TFrmMain::TFrmMain(const QString &configPath, QWidget *parent)
 
     delete ConfigIni;
     ConfigIni = new TIniFile(configPath.isEmpty()
-                                 ? QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("Config.ini"))
+                                 ? QDir(ProgramDataDir()).absoluteFilePath(QStringLiteral("Config.ini"))
                                  : configPath);
 
     MdiArea = new QMdiArea(this);

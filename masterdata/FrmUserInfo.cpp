@@ -2,6 +2,7 @@
 
 #include "data/DataDm.h"
 #include "storage/DbError.h"
+#include "storage/DataDir.h"
 #include "widgets/Desktop.h"
 #include "widgets/ShowMsg.h"
 #include "widgets/Caption.h"
@@ -222,7 +223,7 @@ void TFrmUserInfo::SpeedButton1Click()
 {
     if (!edtBakPath->text().trimmed().isEmpty())
         return;
-    edtBakPath->setText(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QStringLiteral("/data"));
+    edtBakPath->setText(QDir(ProgramDataDir()).absolutePath() + QStringLiteral("/data"));
 }
 
 void TFrmUserInfo::edtHomepageDblClick()

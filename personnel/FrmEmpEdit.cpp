@@ -3,6 +3,7 @@
 #include "data/DataDm.h"
 #include "rules/EmployeeRules.h"
 #include "storage/DbError.h"
+#include "storage/DataDir.h"
 #include "widgets/Desktop.h"
 #include "widgets/ShowMsg.h"
 #include "storage/SqlDialect.h"
@@ -288,7 +289,7 @@ void TFrmEmpEdit::SetProgramDir(const QString &dir)
 
 QString TFrmEmpEdit::PhotoFolder()
 {
-    const QString programDir = g_programDir.isEmpty() ? QCoreApplication::applicationDirPath() : g_programDir;
+    const QString programDir = g_programDir.isEmpty() ? ProgramDataDir() : g_programDir;
     QString folder = writableImages(programDir);
     if (!folder.isEmpty())
         return folder;

@@ -1,5 +1,6 @@
 #include "personnel/FrmEmpList.h"
 
+#include "personnel/FrmEmpImport.h"
 #include "data/DataDm.h"
 #include "rules/EmployeeRules.h"
 #include "storage/ConfigIni.h"
@@ -247,6 +248,12 @@ TFrmEmpList::TFrmEmpList(QWidget *parent)
     mDel = PopupMenu1->addAction(QIcon(QStringLiteral(":/icons/16/delete.png")), QStringLiteral("删除"));
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction(QIcon(QStringLiteral(":/icons/16/columns.png")), QStringLiteral("选择显示列表"));
+    PopupMenu1->addAction(QIcon(QStringLiteral(":/icons/16/employees.png")), QStringLiteral("导入员工名单…"), this, [this] {
+        if (ShowEmpImport(this)) {
+            LoadTree();
+            reopenEmployees();
+        }
+    });
     mAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     mMod->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     mDel->setShortcut(QKeySequence(Qt::Key_Delete));

@@ -1,4 +1,4 @@
-#include "tools/IdCard.h"
+#include "storage/IdCard.h"
 
 namespace {
 
