@@ -1,5 +1,7 @@
 #include "DataGen.h"
 
+#include "storage/IdCard.h"
+
 #include "storage/ConfigIni.h"
 #include "data/DataDm.h"
 #include "storage/DatabaseCreator.h"
@@ -191,9 +193,13 @@ bool MakeEmployeeDatabase(const QString &dir, int employees, QString *error)
         integer(departed ? 1 : 0);                                                   // F_Flag
         ctext("");                                                                   // F_PhotoPath
         text(dateText(birthday));                                                    // F_Birthday
-        std::snprintf(buf, sizeof buf, "%06d%04d%02d%02d%03d%d", 320100 + rnd.Below(900), birthday.year(),
-                      birthday.month(), birthday.day(), rnd.Below(1000), rnd.Below(10));
-        text(buf);                                                                   // F_sfz
+        std::snprintf(buf, sizeof buf, "%06d%04d%02d%02d%03d", 320100 + rnd.Below(900), birthday.year(),
+                      birthday.month(), birthday.day(), rnd.Below(1000));
+        rnd.Below(10);   // the draw the check character once took: the rows after it stay the same
+        {
+            const QString first17 = QString::fromLatin1(buf);
+            text((first17 + CardOldToNew(first17)).toStdString());                   // F_sfz
+        }
         ctext(rnd.Pick(kFolks));
         ctext(rnd.Pick(kPolitics));
         ctext(rnd.Pick(kDegrees));

@@ -169,10 +169,19 @@ void BM_ImportEmployees(benchmark::State &state)
         f.EmptyTarget();
         state.ResumeTiming();
         const TTableFile file = ReadTableFile(f.workbook);
-        const TEmpImportPlan plan = CheckEmployeeImport(f.target, file.rows, MapEmpImportColumns(file.rows.at(0)), false);
-        const TEmpImportResult result = ImportEmployees(f.target, plan, false);
-        if (result.employees != kEmployees)
-            die(QStringLiteral("imported %1 of %2 rows").arg(result.employees).arg(kEmployees));
+        // Departments the generated employees name but the target lacks are created, as a
+        // clerk would ask for.
+        const TEmpImportPlan plan = CheckEmployeeImport(f.target, file.rows, MapEmpImportColumns(file.rows.at(0)), true);
+        const TEmpImportResult result = ImportEmployees(f.target, plan, true);
+        if (result.employees != kEmployees) {
+            QString first;
+            for (const auto &row : plan.rows)
+                if (!row.Good()) {
+                    first = row.problems.join(QStringLiteral("; "));
+                    break;
+                }
+            die(QStringLiteral("imported %1 of %2 rows (%3)").arg(result.employees).arg(kEmployees).arg(first));
+        }
     }
 }
 
