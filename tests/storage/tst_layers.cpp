@@ -88,7 +88,7 @@ void TstLayers::foldersIncludeOnlyDownwards()
 void TstLayers::storageHasNoWidgetHeader()
 {
     QStringList wrong;
-    for (const QString folder : {QStringLiteral("storage"), QStringLiteral("rules")}) {
+    for (const QString &folder : {QStringLiteral("storage"), QStringLiteral("rules")}) {
         forEachInclude(folder, [&](const QString &file, int line, const QString &header) {
             if (header.startsWith(QLatin1String("QtWidgets")) || header.startsWith(QLatin1String("QtGui"))
                 || QRegularExpression(QStringLiteral("^Q(Widget|Dialog|MessageBox|Abstract\\w*View|TableView|"
