@@ -17,11 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QString DataServerText(const TConnSpec &spec)
+QString DataServerText(const TConnSpec &target)
 {
-    if (spec.engine == TEngine::Sqlite)
-        return QStringLiteral("file=") + spec.file;
-    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(spec.host).arg(spec.port).arg(spec.database, spec.user);
+    if (target.engine == TEngine::Sqlite)
+        return QStringLiteral("file=") + target.file;
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(target.host).arg(target.port).arg(target.database, target.user);
 }
 
 bool SameDataServer(const TConnSpec &a, const TConnSpec &b)
@@ -139,31 +139,31 @@ void TDlgDataServer::engineChanged()
         w->setEnabled(!file);
 }
 
-void TDlgDataServer::SetSpec(const TConnSpec &spec)
+void TDlgDataServer::SetTarget(const TConnSpec &target)
 {
-    const bool file = spec.engine == TEngine::Sqlite;
+    const bool file = target.engine == TEngine::Sqlite;
     (file ? rbFile : rbServer)->setChecked(true);
-    edtFile->setText(spec.file);
-    edtHost->setText(file ? QStringLiteral("127.0.0.1") : spec.host);
-    edtPort->setValue(file ? 5432 : spec.port);
-    edtDatabase->setText(file ? QStringLiteral("hrm") : spec.database);
-    edtUser->setText(file ? QString() : spec.user);
-    edtPassword->setText(file ? QString() : spec.password);
+    edtFile->setText(target.file);
+    edtHost->setText(file ? QStringLiteral("127.0.0.1") : target.host);
+    edtPort->setValue(file ? 5432 : target.port);
+    edtDatabase->setText(file ? QStringLiteral("hrm") : target.database);
+    edtUser->setText(file ? QString() : target.user);
+    edtPassword->setText(file ? QString() : target.password);
     engineChanged();
 }
 
-TConnSpec TDlgDataServer::Spec() const
+TConnSpec TDlgDataServer::Target() const
 {
     if (rbFile->isChecked())
         return TConnSpec::SqliteFile(edtFile->text().trimmed());
-    TConnSpec spec;
-    spec.engine = TEngine::Postgres;
-    spec.host = edtHost->text().trimmed();
-    spec.port = edtPort->value();
-    spec.database = edtDatabase->text().trimmed();
-    spec.user = edtUser->text().trimmed();
-    spec.password = edtPassword->text();
-    return spec;
+    TConnSpec target;
+    target.engine = TEngine::Postgres;
+    target.host = edtHost->text().trimmed();
+    target.port = edtPort->value();
+    target.database = edtDatabase->text().trimmed();
+    target.user = edtUser->text().trimmed();
+    target.password = edtPassword->text();
+    return target;
 }
 
 void TDlgDataServer::btnBrowseClick()
@@ -177,7 +177,7 @@ void TDlgDataServer::btnBrowseClick()
 bool TDlgDataServer::tryConnection(QString *error) const
 {
     TConnection probe;
-    probe.SetSpec(Spec());
+    probe.SetSpec(Target());
     const bool ok = probe.Open(error);
     probe.Close();
     return ok;

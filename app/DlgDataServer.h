@@ -19,8 +19,8 @@ class TDlgDataServer : public QDialog
 public:
     explicit TDlgDataServer(QWidget *parent = nullptr);
 
-    void SetSpec(const TConnSpec &spec);
-    TConnSpec Spec() const;
+    void SetTarget(const TConnSpec &target);
+    TConnSpec Target() const;
 
     QRadioButton *rbFile = nullptr;
     QRadioButton *rbServer = nullptr;
@@ -48,6 +48,6 @@ private:
 
 // The connection text stored as "dataserver" in the configuration: the file, or the server
 // parameters without the password.
-QString DataServerText(const TConnSpec &spec);
+QString DataServerText(const TConnSpec &target);
 // Two descriptions name the same database with the same credentials.
 bool SameDataServer(const TConnSpec &a, const TConnSpec &b);

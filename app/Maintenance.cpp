@@ -17,10 +17,10 @@ bool RunDataServer(QWidget *parent)
     dmData->adoCnn.Close();
     const TConnSpec current = dmData->adoCnn.Target();
     TDlgDataServer dialog(parent);
-    dialog.SetSpec(current);
+    dialog.SetTarget(current);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const TConnSpec chosen = dialog.Spec();
+    const TConnSpec chosen = dialog.Target();
     if (SameDataServer(chosen, current))
         return false;
     // The next statement opens the chosen database.

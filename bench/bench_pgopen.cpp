@@ -46,11 +46,7 @@ TConnSpec serverSpec(const QString &database)
 QSqlDatabase openServer(const QString &connection, const TConnSpec &s)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-    db.setHostName(s.host);
-    db.setPort(s.port);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
-    db.setDatabaseName(s.database);
+    SetServerTarget(db, s);
     db.open();
     return db;
 }
@@ -160,17 +156,27 @@ TServerCopy &serverCopy()
     return *copy;
 }
 
-void BM_PsqlRead(benchmark::State &state)
+// The server copy, or null with the benchmark skipped when there is no server to use.
+TServerCopy *serverOrSkip(benchmark::State &state)
 {
     if (!serverNamed()) {
         state.SkipWithError("no PostgreSQL server named (HRM_PG_PORT)");
-        return;
+        return nullptr;
     }
     TServerCopy &copy = serverCopy();
     if (!copy.ok) {
         state.SkipWithError("cannot copy the employees to the server");
-        return;
+        return nullptr;
     }
+    return &copy;
+}
+
+void BM_PsqlRead(benchmark::State &state)
+{
+    TServerCopy *server = serverOrSkip(state);
+    if (!server)
+        return;
+    TServerCopy &copy = *server;
     const TConnSpec s = serverSpec(copy.database);
     QTemporaryFile out;
     out.open();
@@ -194,15 +200,10 @@ BENCHMARK(BM_PsqlRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.
 // screen painted.
 void BM_PgOpenRecordSetAndGrid(benchmark::State &state)
 {
-    if (!serverNamed()) {
-        state.SkipWithError("no PostgreSQL server named (HRM_PG_PORT)");
+    TServerCopy *server = serverOrSkip(state);
+    if (!server)
         return;
-    }
-    TServerCopy &copy = serverCopy();
-    if (!copy.ok) {
-        state.SkipWithError("cannot copy the employees to the server");
-        return;
-    }
+    TServerCopy &copy = *server;
     TRecordSet rs(&copy.cnn);
     TDBGridEh grid;
     grid.resize(1200, 800);

@@ -127,7 +127,7 @@ TBackupOutcome backupSqlite(TConnection &cnn, const QString &target, QString *er
     return TBackupOutcome::Done;
 }
 
-TBackupOutcome dumpPostgres(const TConnSpec &spec, const QString &target, QString *error)
+TBackupOutcome dumpPostgres(const TConnSpec &server, const QString &target, QString *error)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
     if (tool.isEmpty()) {
@@ -140,12 +140,12 @@ TBackupOutcome dumpPostgres(const TConnSpec &spec, const QString &target, QStrin
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The password of the running connection, if one was typed; otherwise libpq's own
     // sources (PGPASSWORD, ~/.pgpass) apply as for the program.
-    if (!spec.password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), spec.password);
+    if (!server.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), server.password);
     dump.setProcessEnvironment(env);
-    dump.start(tool, {QStringLiteral("--no-password"), QStringLiteral("--host=") + spec.host,
-                      QStringLiteral("--port=") + QString::number(spec.port), QStringLiteral("--username=") + spec.user,
-                      QStringLiteral("--file=") + temp, QStringLiteral("--dbname=") + spec.database});
+    dump.start(tool, {QStringLiteral("--no-password"), QStringLiteral("--host=") + server.host,
+                      QStringLiteral("--port=") + QString::number(server.port), QStringLiteral("--username=") + server.user,
+                      QStringLiteral("--file=") + temp, QStringLiteral("--dbname=") + server.database});
     const bool finished = dump.waitForStarted(10000) && dump.waitForFinished(30 * 60 * 1000);
     if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
         if (!finished)

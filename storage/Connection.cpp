@@ -130,14 +130,7 @@ bool TConnection::Open(QString *error)
                            + QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     } else {
-        db.setHostName(m_spec.host);
-        db.setPort(m_spec.port);
-        db.setDatabaseName(m_spec.database);
-        db.setUserName(m_spec.user);
-        db.setPassword(m_spec.password);
-        // Backslashes in literals are plain characters from the session's start: the driver
-        // decides at connection time whether it doubles them in bound values.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cstandard_conforming_strings=on"));
+        SetServerTarget(db, m_spec);
     }
     if (!db.open())
         return fail(db.lastError().text());
@@ -179,6 +172,18 @@ bool TConnection::Open(QString *error)
             return fail(QStringLiteral("无法建立操作日志表：") + q.lastError().text());
     }
     return true;
+}
+
+void SetServerTarget(QSqlDatabase &db, const TConnSpec &server)
+{
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    // Backslashes in literals are plain characters from the session's start: the driver
+    // decides at connection time whether it doubles them in bound values.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cstandard_conforming_strings=on"));
 }
 
 QString AuditLogTableSql(TEngine engine)

@@ -102,6 +102,10 @@ private:
 // The fixed name of the database file.
 inline constexpr char kDatabaseFileName[] = "Employees.mdb";
 
+// Points a PostgreSQL connection at a server target, with the session settings every connection
+// of the program uses (connect time-out, backslashes in literals as plain characters).
+void SetServerTarget(QSqlDatabase &db, const TConnSpec &server);
+
 // The statement that makes the audit trail's table (AuditLog) on an engine.
 QString AuditLogTableSql(TEngine engine);
 

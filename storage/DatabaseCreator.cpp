@@ -191,7 +191,7 @@ bool CreateDatabaseObjects(QSqlDatabase db, QString *error)
     return true;
 }
 
-bool CreateServerDatabase(const TConnSpec &spec, bool demo, QString *error)
+bool CreateServerDatabase(const TConnSpec &server, bool demo, QString *error)
 {
     QString dummy;
     if (!error)
@@ -200,14 +200,9 @@ bool CreateServerDatabase(const TConnSpec &spec, bool demo, QString *error)
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(spec.host);
-        db.setPort(spec.port);
-        db.setDatabaseName(spec.database);
-        db.setUserName(spec.user);
-        db.setPassword(spec.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        SetServerTarget(db, server);
         if (!db.open()) {
-            *error = QStringLiteral("无法连接数据库服务器 %1：%2").arg(spec.Describe(), db.lastError().text());
+            *error = QStringLiteral("无法连接数据库服务器 %1：%2").arg(server.Describe(), db.lastError().text());
         } else {
             QSqlQuery q(db);
             q.exec(QStringLiteral("SET client_min_messages TO warning"));
@@ -215,7 +210,7 @@ bool CreateServerDatabase(const TConnSpec &spec, bool demo, QString *error)
                                                        "where table_schema = current_schema() and table_name = 'employee'"))
                 && q.next() && q.value(0).toInt() > 0;
             if (present)
-                *error = QStringLiteral("服务器数据库 %1 中已经有本系统的数据表，不会覆盖").arg(spec.Describe());
+                *error = QStringLiteral("服务器数据库 %1 中已经有本系统的数据表，不会覆盖").arg(server.Describe());
             else
                 ok = CreateDatabaseObjects(db, error) && (!demo || AddDemoData(db, HrmToday(), error));
             db.close();

@@ -16,7 +16,7 @@ struct TConnSpec;
 // Creates the tables, the rows a new database must hold and, with demo, the demonstration data
 // in a database on a PostgreSQL server, in one transaction. Refuses when the database already
 // holds this program's tables.
-bool CreateServerDatabase(const TConnSpec &spec, bool demo, QString *error);
+bool CreateServerDatabase(const TConnSpec &server, bool demo, QString *error);
 
 // Writes a new database file "Employees.mdb" into dir, refusing to overwrite an existing one;
 // with demo, demonstration data is added. The file appears only when complete.

@@ -275,7 +275,7 @@ void TestPersonnelRules::transferMovesOnlyFromTheLatest()
     auto transfer = [&](const QString &code, const QString &dept) {
         TTransferSave t;
         t.record = {QStringLiteral("DdRec"), count(QStringLiteral("select F_ID from DdRec where F_Code = '%1'").arg(code)), code,
-                    update, {{QStringLiteral("Dept"), dept}}};
+                    update, {{QStringLiteral("Dept"), dept}}, {}};
         t.employeeId = employee;
         t.dept = dept;
         t.zw = QStringLiteral("主管");
