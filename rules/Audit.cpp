@@ -28,16 +28,33 @@ QString auditText(const QVariant &v)
 void RecordAudit(TConnection &cnn, const QString &table, const QString &key, const QString &action,
                  const TAuditChanges &changes)
 {
-    ExecBound(cnn,
-              QStringLiteral("insert into AuditLog (F_OperCode, F_OperName, F_Time, F_Table, F_Key, F_Action, F_Changes) "
-                             "values (:OperCode, :OperName, :Time, :Table, :Key, :Action, :Changes)"),
-              {{QStringLiteral("OperCode"), CurrentOperatorCode.left(10)},
-               {QStringLiteral("OperName"), CurrentOperatorName.left(20)},
-               {QStringLiteral("Time"), HrmNow()},
-               {QStringLiteral("Table"), table.left(30)},
-               {QStringLiteral("Key"), key.left(60)},
-               {QStringLiteral("Action"), action},
-               {QStringLiteral("Changes"), FormatAuditChanges(changes)}});
+    TAuditWriter(cnn).Record(table, key, action, changes);
+}
+
+TAuditWriter::TAuditWriter(TConnection &cnn)
+    : m_insert(std::make_unique<TPreparedStatement>(
+          cnn, QStringLiteral("insert into AuditLog (F_OperCode, F_OperName, F_Time, F_Table, F_Key, F_Action, F_Changes) "
+                              "values (:OperCode, :OperName, :Time, :Table, :Key, :Action, :Changes)")))
+{
+    m_insert->Set(QStringLiteral("OperCode"), CurrentOperatorCode.left(10));
+    m_insert->Set(QStringLiteral("OperName"), CurrentOperatorName.left(20));
+    m_time = m_insert->Slot(QStringLiteral("Time"));
+    m_table = m_insert->Slot(QStringLiteral("Table"));
+    m_key = m_insert->Slot(QStringLiteral("Key"));
+    m_action = m_insert->Slot(QStringLiteral("Action"));
+    m_changes = m_insert->Slot(QStringLiteral("Changes"));
+}
+
+TAuditWriter::~TAuditWriter() = default;
+
+void TAuditWriter::Record(const QString &table, const QString &key, const QString &action, const TAuditChanges &changes)
+{
+    m_insert->Set(m_time, HrmNow());
+    m_insert->Set(m_table, table.left(30));
+    m_insert->Set(m_key, key.left(60));
+    m_insert->Set(m_action, action);
+    m_insert->Set(m_changes, FormatAuditChanges(changes));
+    m_insert->Exec();
 }
 
 TAuditChanges DiffRow(const QVariantMap &before, const QVariantMap &after)
@@ -72,8 +89,16 @@ QVariantMap ReadRow(TConnection &cnn, const QString &table, const QString &keyCo
 
 QString FormatAuditChanges(const TAuditChanges &changes)
 {
-    QStringList lines;
-    for (const TAuditChange &c : changes)
-        lines << QStringLiteral("%1：%2 → %3").arg(c.column, auditText(c.before), auditText(c.after));
-    return lines.join(QLatin1Char('\n'));
+    // "列：旧值 → 新值" per column, one line each (appended, an import formats many of them).
+    QString text;
+    for (const TAuditChange &c : changes) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += c.column;
+        text += QChar(0xFF1A);
+        text += auditText(c.before);
+        text += QStringLiteral(" → ");
+        text += auditText(c.after);
+    }
+    return text;
 }

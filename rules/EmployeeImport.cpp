@@ -28,6 +28,21 @@ QString normalTitle(const QString &title)
     return t.toLower();
 }
 
+// A date as stored: "yyyy-MM-dd".
+QString dateText(const QDate &d)
+{
+    const int y = d.year();
+    if (y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const int m = d.month(), day = d.day();
+    const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),   u'-',
+                               char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                               u'-',                      char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
 // The text of a cell: numbers without a needless fraction, dates in year-month-day form.
 QString cellText(const QVariant &v)
 {
@@ -41,7 +56,7 @@ QString cellText(const QVariant &v)
         return QString::number(d, 'g', 15);
     }
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return dateText(v.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
@@ -51,6 +66,29 @@ QString cellText(const QVariant &v)
         return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
     default:
         return v.toString().trimmed();
+    }
+}
+
+// Whether a cell's text (cellText) would be empty, without making the text.
+bool cellEmpty(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::QString: {
+        if (v.isNull())
+            return true;
+        const QString &s = *static_cast<const QString *>(v.constData());
+        for (const QChar c : s)
+            if (!c.isSpace())
+                return false;
+        return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return v.isNull();
+    default:
+        return cellText(v).isEmpty();
     }
 }
 
@@ -239,6 +277,20 @@ int TEmpImportPlan::GoodRows() const
     return n;
 }
 
+namespace {
+
+// The index into EmpImportFields() of a column.
+int fieldIndex(const QString &column)
+{
+    const QList<TEmpImportField> &fields = EmpImportFields();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (fields.at(i).column == column)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
 TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &rows, const QList<int> &mapping,
                                    bool createMissing)
 {
@@ -249,31 +301,49 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
     for (const TEmpImportField &f : fields)
         if (f.kind == TEmpFieldKind::Code && !codeValues.contains(f.codeTable))
             codeValues.insert(f.codeTable, columnValues(cnn, QStringLiteral("select F_Name from ") + f.codeTable));
+    // The code table of every field that takes its values from one (null for the others).
+    QList<const QSet<QString> *> codeTableOf(fields.size(), nullptr);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (fields.at(i).kind == TEmpFieldKind::Code)
+            codeTableOf[i] = &*codeValues.constFind(fields.at(i).codeTable);
+
+    // Every field starts as the edit form would store an empty control.
+    QVariantList emptyRow;
+    emptyRow.reserve(fields.size());
+    for (const TEmpImportField &f : fields) {
+        switch (f.kind) {
+        case TEmpFieldKind::Date: emptyRow.append(kNoDate); break;
+        case TEmpFieldKind::Number: emptyRow.append(0.0); break;
+        case TEmpFieldKind::Money: emptyRow.append(TMoney().ToSql()); break;
+        case TEmpFieldKind::Bool:
+        case TEmpFieldKind::Sex: emptyRow.append(false); break;
+        default: emptyRow.append(QString()); break;
+        }
+    }
+    const int codeField = fieldIndex(QStringLiteral("F_Code"));
+    const int nameField = fieldIndex(QStringLiteral("F_Name"));
+    const int sfzField = fieldIndex(QStringLiteral("F_sfz"));
+    const int deptField = fieldIndex(QStringLiteral("F_Bm"));
 
     TEmpImportPlan plan;
+    plan.rows.reserve(rows.size());
     QHash<QString, int> firstLineOfCode;
+    firstLineOfCode.reserve(rows.size());
     QSet<QString> newDepartments;
     QHash<QString, QSet<QString>> newValues;
     for (int r = 1; r < rows.size(); ++r) {
         const QVariantList &cells = rows.at(r);
         bool blank = true;
         for (const QVariant &c : cells)
-            blank = blank && cellText(c).isEmpty();
+            if (!cellEmpty(c)) {
+                blank = false;
+                break;
+            }
         if (blank)
             continue;
         TEmpImportRow row;
         row.line = r + 1;
-        // Every field starts as the edit form would store an empty control.
-        for (const TEmpImportField &f : fields) {
-            switch (f.kind) {
-            case TEmpFieldKind::Date: row.values.insert(f.column, kNoDate); break;
-            case TEmpFieldKind::Number: row.values.insert(f.column, 0.0); break;
-            case TEmpFieldKind::Money: row.values.insert(f.column, TMoney().ToSql()); break;
-            case TEmpFieldKind::Bool:
-            case TEmpFieldKind::Sex: row.values.insert(f.column, false); break;
-            default: row.values.insert(f.column, QString()); break;
-            }
-        }
+        row.values = emptyRow;
         for (int c = 0; c < mapping.size() && c < cells.size(); ++c) {
             const int fi = mapping.at(c);
             if (fi < 0 || fi >= fields.size())
@@ -285,7 +355,7 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
                 bool empty = false;
                 const std::optional<QDate> d = cellDate(cell, &empty);
                 if (d && d->isValid())
-                    row.values.insert(f.column, d->toString(QStringLiteral("yyyy-MM-dd")));
+                    row.values[fi] = dateText(*d);
                 else if (!empty)
                     row.problems.append(QStringLiteral("%1“%2”不是日期").arg(f.caption, cellText(cell)));
                 break;
@@ -295,7 +365,7 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
                 bool ok = true;
                 const double n = text.isEmpty() ? 0.0 : text.toDouble(&ok);
                 if (ok && std::isfinite(n))
-                    row.values.insert(f.column, n);
+                    row.values[fi] = n;
                 else
                     row.problems.append(QStringLiteral("%1“%2”不是数字").arg(f.caption, text));
                 break;
@@ -307,7 +377,7 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
                 else
                     m = cellText(cell).isEmpty() ? TMoney() : TMoney::Parse(cellText(cell));
                 if (m)
-                    row.values.insert(f.column, m->ToSql());
+                    row.values[fi] = m->ToSql();
                 else
                     row.problems.append(QStringLiteral("%1“%2”不是金额").arg(f.caption, cellText(cell)));
                 break;
@@ -316,21 +386,21 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
             case TEmpFieldKind::Sex: {
                 const std::optional<bool> b = cellBool(cell, f.kind == TEmpFieldKind::Sex);
                 if (b)
-                    row.values.insert(f.column, *b);
+                    row.values[fi] = *b;
                 else
                     row.problems.append(QStringLiteral("%1“%2”无法识别").arg(f.caption, cellText(cell)));
                 break;
             }
             default:
-                row.values.insert(f.column, cellText(cell));
+                row.values[fi] = cellText(cell);
                 break;
             }
         }
 
-        const QString code = row.values.value(QStringLiteral("F_Code")).toString();
+        const QString code = row.values.at(codeField).toString();
         if (code.isEmpty())
             row.problems.prepend(QStringLiteral("缺少员工编号"));
-        if (row.values.value(QStringLiteral("F_Name")).toString().isEmpty())
+        if (row.values.at(nameField).toString().isEmpty())
             row.problems.prepend(QStringLiteral("缺少姓名"));
         if (!code.isEmpty()) {
             if (storedCodes.contains(code))
@@ -340,7 +410,7 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
             else
                 firstLineOfCode.insert(code, row.line);
         }
-        const QString sfz = row.values.value(QStringLiteral("F_sfz")).toString();
+        const QString sfz = row.values.at(sfzField).toString();
         if (!sfz.isEmpty()) {
             const TIdCard card = ParseIdCard(sfz);
             if (card.error != TIdCardError::None)
@@ -348,7 +418,7 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
             else if (card.hasCheck && !card.checkRight)
                 row.problems.append(QStringLiteral("身份证号校验位错误（应为 %1）").arg(card.expectedCheck));
         }
-        const QString dept = row.values.value(QStringLiteral("F_Bm")).toString();
+        const QString dept = row.values.at(deptField).toString();
         const bool newDept = !dept.isEmpty() && !departments.contains(dept);
         if (newDept && !createMissing)
             row.problems.append(QStringLiteral("部门“%1”不存在").arg(dept));
@@ -356,15 +426,15 @@ TEmpImportPlan CheckEmployeeImport(TConnection &cnn, const QList<QVariantList> &
         if (row.Good()) {
             if (newDept)
                 newDepartments.insert(dept);
-            for (const TEmpImportField &f : fields) {
-                if (f.kind != TEmpFieldKind::Code)
+            for (qsizetype fi = 0; fi < fields.size(); ++fi) {
+                if (!codeTableOf.at(fi))
                     continue;
-                const QString value = row.values.value(f.column).toString();
-                if (!value.isEmpty() && !codeValues.value(f.codeTable).contains(value))
-                    newValues[f.codeTable].insert(value);
+                const QString value = row.values.at(fi).toString();
+                if (!value.isEmpty() && !codeTableOf.at(fi)->contains(value))
+                    newValues[fields.at(fi).codeTable].insert(value);
             }
         }
-        plan.rows.append(row);
+        plan.rows.append(std::move(row));
     }
     plan.newDepartments = QStringList(newDepartments.cbegin(), newDepartments.cend());
     plan.newDepartments.sort();
@@ -420,26 +490,48 @@ TEmpImportResult ImportEmployees(TConnection &cnn, const TEmpImportPlan &plan, b
     }
     // Another workstation may have used a code since the rows were checked.
     const QSet<QString> storedCodes = columnValues(cnn, QStringLiteral("select F_Code from Employee"));
+    // One insert and one audit insert, prepared once and run for every row.
+    TPreparedStatement insertRow(cnn, insert);
+    TAuditWriter audit(cnn);
+    QList<int> slotOf;
+    slotOf.reserve(fields.size());
+    for (const TEmpImportField &f : fields)
+        slotOf.append(insertRow.Slot(f.column));
+    const int codeField = fieldIndex(QStringLiteral("F_Code"));
+    const QString table = QStringLiteral("Employee");
+    const QString action = QString::fromUtf8(kAuditInsert);
+    TAuditChanges changes;
+    changes.reserve(fields.size());
     int done = 0;
     for (const TEmpImportRow &row : plan.rows) {
         if (!row.Good())
             continue;
-        const QString code = row.values.value(QStringLiteral("F_Code")).toString();
+        const QString code = row.values.at(codeField).toString();
         if (storedCodes.contains(code))
             throw TDbError(QStringLiteral("员工编号 %1 已被他人录入，导入没有进行。").arg(code));
-        TParams params;
-        TAuditChanges changes;
-        for (const TEmpImportField &f : fields) {
-            const QVariant v = row.values.value(f.column);
-            params.insert(f.column, v);
-            const bool unset = v.toString().isEmpty() || (f.kind == TEmpFieldKind::Date && v.toString() == kNoDate)
-                               || (v.typeId() == QMetaType::Bool && !v.toBool())
-                               || (v.typeId() == QMetaType::Double && v.toDouble() == 0.0);
+        changes.clear();
+        for (qsizetype fi = 0; fi < fields.size(); ++fi) {
+            const QVariant &v = row.values.at(fi);
+            insertRow.Set(slotOf.at(fi), v);
+            // The audit row lists the columns the file filled.
+            bool unset = false;
+            switch (v.typeId()) {
+            case QMetaType::Bool: unset = !v.toBool(); break;
+            case QMetaType::Double: unset = v.toDouble() == 0.0; break;
+            case QMetaType::QString: {
+                const QString &text = *static_cast<const QString *>(v.constData());
+                unset = text.isEmpty() || (fields.at(fi).kind == TEmpFieldKind::Date && text == kNoDate);
+                break;
+            }
+            default:
+                unset = v.toString().isEmpty() || (fields.at(fi).kind == TEmpFieldKind::Date && v.toString() == kNoDate);
+                break;
+            }
             if (!unset)
-                changes.append({f.column, QVariant(), v});
+                changes.append({fields.at(fi).column, QVariant(), v});
         }
-        ExecBound(cnn, insert, params);
-        RecordAudit(cnn, QStringLiteral("Employee"), code, QString::fromUtf8(kAuditInsert), changes);
+        insertRow.Exec();
+        audit.Record(table, code, action, changes);
         ++done;
         if (progress && !progress(done, total)) {
             result = TEmpImportResult();

@@ -38,7 +38,7 @@ QList<int> MapEmpImportColumns(const QVariantList &header, const QMap<QString, Q
 struct TEmpImportRow
 {
     int line = 0;              // row number in the file (the header is row 1)
-    QVariantMap values;        // column -> value to store
+    QVariantList values;       // the value to store for every field of EmpImportFields(), in its order
     QStringList problems;      // empty: the row can be imported
     bool Good() const { return problems.isEmpty(); }
 };

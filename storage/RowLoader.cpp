@@ -321,16 +321,6 @@ private:
     std::vector<quint32> m_hashes;   // per dictionary entry
 };
 
-sqlite3 *sqliteHandle(QSqlDatabase &db)
-{
-    if (!db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 QString sqliteError(sqlite3 *h)
 {
     return QString::fromUtf8(sqlite3_errmsg(h));
@@ -497,7 +487,7 @@ void LoadRows(TConnection &cnn, const QString &sql, const QHash<QString, QVarian
               TRowStore &store)
 {
     QSqlDatabase db = cnn.Database();
-    sqlite3 *h = cnn.Dialect().Engine() == TEngine::Sqlite ? sqliteHandle(db) : nullptr;
+    sqlite3 *h = cnn.Dialect().Engine() == TEngine::Sqlite ? SqliteHandle(db) : nullptr;
     if (h) {
         cnn.BeforeStatement();
         loadSqlite(h, ParseParameters(cnn.Dialect().Translate(sql)), params, emptyResult, store);

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QSqlDatabase;
+struct sqlite3;
 
 enum class TEngine { Sqlite, Postgres };
 
@@ -34,6 +35,9 @@ public:
 private:
     TEngine m_engine;
 };
+
+// The SQLite library's handle of an open SQLite connection; null for any other.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 // Text between apostrophes, apostrophes inside doubled: the one way typed text enters a
 // statement that is built as text.
