@@ -186,3 +186,13 @@ int TPreparedStatement::Exec()
         throw m_cnn.StatementError(m_query.lastError());
     return m_query.numRowsAffected();
 }
+
+void LockTableForWrite(TConnection &cnn, const QString &table)
+{
+    // PostgreSQL: a mode that conflicts with itself and with every write but not with reads.
+    // SQLite: a write that changes nothing takes the file's write lock.
+    if (cnn.Dialect().IsPostgres())
+        ExecBound(cnn, QStringLiteral("lock table %1 in share row exclusive mode").arg(table));
+    else
+        ExecBound(cnn, QStringLiteral("update %1 set F_ID = F_ID where F_ID < 0").arg(table));
+}

@@ -52,3 +52,8 @@ private:
     QList<QList<int>> m_positions;   // per name: its placeholders' positions
     QList<bool> m_bound;
 };
+
+// Inside a transaction: keeps the other workstations from writing the table until the
+// transaction ends (they wait), so that a number checked as free is still free when it is
+// written. Reading goes on meanwhile. On a file database the write lock covers the whole file.
+void LockTableForWrite(TConnection &cnn, const QString &table);

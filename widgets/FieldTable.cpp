@@ -119,6 +119,14 @@ TFieldTable &TFieldTable::Value(const QString &column, std::function<QVariant()>
 
 // --- using ----------------------------------------------------------------------------------
 
+QStringList TFieldTable::Columns() const
+{
+    QStringList columns;
+    for (const TField &f : m_fields)
+        columns << f.column;
+    return columns;
+}
+
 void TFieldTable::Load(const TRecordSet &row) const
 {
     for (const TField &f : m_fields) {

@@ -64,6 +64,8 @@ public:
     QString Table() const { return m_table; }
     void SetTable(const QString &table) { m_table = table; }
     const QList<TField> &Fields() const { return m_fields; }
+    // The columns the fields write.
+    QStringList Columns() const;
 
     // --- declaring ----------------------------------------------------------------------------
     TFieldTable &Text(QWidget *control, const QString &column, int size = 0, bool trimmed = false);
