@@ -79,6 +79,15 @@ int bindSqlite(sqlite3_stmt *stmt, int position, const QVariant &v)
     return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
+// A failed SQLite call: another workstation holding the file (the busy time-out ran out) is
+// told as such, as the driver's errors are.
+[[noreturn]] void throwSqliteError(int rc, const QString &why)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw TDbBusyError();
+    throw TDbError(why);
+}
+
 } // namespace
 
 int ExecBound(TConnection &cnn, const QString &sql, const TParams &params)
@@ -118,12 +127,12 @@ TPreparedStatement::TPreparedStatement(TConnection &cnn, const QString &sql)
         m_sqlite = SqliteHandle(cnn.Database());
     if (m_sqlite) {
         const QString &text = parsed.sql;
-        if (sqlite3_prepare16_v2(m_sqlite, text.utf16(), int(text.size() * 2), &m_stmt, nullptr) != SQLITE_OK
-            || !m_stmt) {
+        const int rc = sqlite3_prepare16_v2(m_sqlite, text.utf16(), int(text.size() * 2), &m_stmt, nullptr);
+        if (rc != SQLITE_OK || !m_stmt) {
             const QString why = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
-            throw TDbError(why);
+            throwSqliteError(rc, why);
         }
         return;
     }
@@ -177,7 +186,7 @@ int TPreparedStatement::Exec()
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const QString why = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
             sqlite3_reset(m_stmt);
-            throw TDbError(why);
+            throwSqliteError(rc, why);
         }
         sqlite3_reset(m_stmt);
         return sqlite3_changes(m_sqlite);

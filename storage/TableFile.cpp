@@ -248,12 +248,14 @@ TTableFile ReadXlsxFile(const QString &path)
     TTableFile table;
     QXmlStreamReader xml(zip.Read(sheetPart, true));
     QVariantList row;
+    qsizetype width = 0;   // the longest row so far: room for the next one at once
     int rowNumber = 0;
     int nextColumn = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("row")) {
             trimRow(row);
+            width = qMax(width, row.size());
             table.rows.append(row);
             continue;
         }
@@ -268,6 +270,7 @@ TTableFile ReadXlsxFile(const QString &path)
             }
             ++rowNumber;
             row.clear();
+            row.reserve(width);
             nextColumn = 0;
             continue;
         }
