@@ -2,7 +2,18 @@
 
 #include "widgets/ShowMsg.h"
 
-TGuardedSave RunGuardedSave(TRowGuard &guard, const std::function<void()> &save)
+#include <QWidget>
+
+QHash<QString, QString> ColumnCaptions(std::initializer_list<std::pair<const char *, const QWidget *>> inputs)
+{
+    QHash<QString, QString> captions;
+    for (const auto &[column, input] : inputs)
+        if (input && !input->accessibleName().isEmpty())
+            captions.insert(QString::fromLatin1(column).toLower(), input->accessibleName());
+    return captions;
+}
+
+TGuardedSave RunGuardedSave(TRowGuard &guard, const std::function<void()> &save, const QHash<QString, QString> &captions)
 {
     for (;;) {
         try {
@@ -10,10 +21,10 @@ TGuardedSave RunGuardedSave(TRowGuard &guard, const std::function<void()> &save)
             return TGuardedSave::Saved;
         } catch (const TRowConflictError &e) {
             if (e.Conflict().deleted) {
-                ShowMsg(RowConflictQuestion(e.Conflict()), 2);
+                ShowMsg(RowConflictQuestion(e.Conflict(), captions), 2);
                 return TGuardedSave::Kept;
             }
-            if (ShowMsg(RowConflictQuestion(e.Conflict()), 1) != 1)
+            if (ShowMsg(RowConflictQuestion(e.Conflict(), captions), 1) != 1)
                 return TGuardedSave::Reload;
             guard.overwrite = true;
         } catch (const TDbBusyError &e) {

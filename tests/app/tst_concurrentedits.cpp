@@ -44,6 +44,7 @@ struct TWindowDriver
     QString table;
     QString column;
     QString auditKey;      // how the trail names the row
+    QString caption;       // the caption of the column's input
     std::function<void(const std::function<void()> &scenario)> run;   // opens the window, runs, closes
     std::function<void(const QString &)> type;
     std::function<void()> save;
@@ -58,6 +59,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     if (window == QLatin1String("contract")) {
         d->table = QStringLiteral("Compact");
         d->column = QStringLiteral("F_Dsr");
+        d->caption = QStringLiteral("当事人");
         d->auditKey = QStringLiteral("HT2007-0001");
         auto form = std::make_shared<TFrmCompactEdit *>(nullptr);
         d->run = [form](const std::function<void()> &scenario) {
@@ -78,6 +80,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     } else if (window == QLatin1String("employee")) {
         d->table = QStringLiteral("Employee");
         d->column = QStringLiteral("F_Zw");
+        d->caption = QStringLiteral("职务");
         d->auditKey = QStringLiteral("E0001");
         auto form = std::make_shared<TFrmEmpEdit *>(nullptr);
         d->run = [form](const std::function<void()> &scenario) {
@@ -99,6 +102,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     } else if (window == QLatin1String("department")) {
         d->table = QStringLiteral("DepartMent");
         d->column = QStringLiteral("F_Dutyer");
+        d->caption = QStringLiteral("负责人");
         d->auditKey = QStringLiteral("01");
         auto form = std::make_shared<TFrmDeptGl *>(nullptr);
         d->run = [form](const std::function<void()> &scenario) {
@@ -116,6 +120,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     } else if (window == QLatin1String("code table")) {
         d->table = QStringLiteral("khgrade");
         d->column = QStringLiteral("F_Name");
+        d->caption = QStringLiteral("名称");
         d->auditKey = QStringLiteral("1");
         auto form = std::make_shared<TFrmCodeGl *>(nullptr);
         auto typed = std::make_shared<QString>();
@@ -146,6 +151,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
         const bool line = window == QLatin1String("pay line");
         d->table = line ? QStringLiteral("SalaryD") : QStringLiteral("SalaryM");
         d->column = line ? QStringLiteral("F_Mem") : QStringLiteral("F_Fzr");
+        d->caption = line ? QStringLiteral("备注") : QStringLiteral("负责人");
         d->auditKey = line ? QStringLiteral("1") : QString();   // the sheet's number: read when it runs
         auto form = std::make_shared<TFrmPayGl *>(nullptr);
         d->run = [form, line](const std::function<void()> &scenario) {
@@ -271,7 +277,8 @@ void TestConcurrentEdits::secondSaveAsks()
             return;
         }
         QCOMPARE(asked.kind, 1);
-        QVERIFY2(asked.text.contains(d->column.toLower()), qPrintable(asked.text));
+        // The changed column is named as the window captions it.
+        QVERIFY2(asked.text.contains(QStringLiteral("（%1）").arg(d->caption)), qPrintable(asked.text));
         if (answer == 1)
             return;
         // Read again: the other change is shown; saving after that asks nothing.
