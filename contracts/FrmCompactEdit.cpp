@@ -410,7 +410,10 @@ void TFrmCompactEdit::btnAddClick()
         const TGuardedSave how = RunGuardedSave(guard, [&] {
             TBusyCursor busy;
             saved = SaveContract(dmData->adoCnn, v, id, guard);
-        });
+        }, ColumnCaptions({{"F_CompactCode", edtCode}, {"F_Dept", cbbDeptment}, {"F_CompactType", cbbCompacttype},
+                           {"F_Dsr", cbbDsr}, {"F_Fzr", cbbFzr}, {"F_BegDate", dtpBegDate}, {"F_EndDate", dtpEndDate},
+                           {"F_Date", dtpDate}, {"F_EffectDate", rceNomalDate}, {"F_TryOutDate", rceTryOutDate},
+                           {"F_NomalPay", ceNomalPay}, {"F_tryOutPay", ceTryOutPay}, {"F_Flag", cbbFlag}, {"F_Mem", mem2}}));
         if (how == TGuardedSave::Reload)
             reloadContract(id);
         if (how != TGuardedSave::Saved)

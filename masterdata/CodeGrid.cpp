@@ -38,7 +38,7 @@ bool TCodeGrid::SetCellValue(int row, int, const QVariant &value)
         how = RunGuardedSave(guard, [&] {
             RenameCode(*rs->Connection(), {QLatin1String(t.table), QLatin1String(t.usedIn), QLatin1String(t.usedColumn)},
                        id.toInt(), name, guard);
-        });
+        }, {{QStringLiteral("f_name"), QStringLiteral("名称")}});
     } catch (const TDbError &) {
         ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
         return false;

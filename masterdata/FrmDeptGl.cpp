@@ -288,7 +288,8 @@ bool TFrmDeptGl::tbSaveClick()
     try {
         // The number is checked in the transaction that writes it; a changed code or name
         // takes the sub-departments, employees and records along.
-        const TGuardedSave how = RunGuardedSave(dept.guard, [&] { saved = SaveDepartment(dmData->adoCnn, dept); });
+        const TGuardedSave how = RunGuardedSave(dept.guard, [&] { saved = SaveDepartment(dmData->adoCnn, dept); },
+                                                m_fields.Captions());
         if (how == TGuardedSave::Reload) {
             // The department as the other workstation left it; the change can begin again.
             dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);

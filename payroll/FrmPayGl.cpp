@@ -732,6 +732,20 @@ bool TFrmPayGl::tbSaveClick()
     return ok;
 }
 
+QHash<QString, QString> TFrmPayGl::lineCaptions() const
+{
+    QHash<QString, QString> captions = ColumnCaptions({{"F_Bm", cbbBm}, {"F_EmpCode", cbbEmpCode}, {"F_JbGz", ceJbGz},
+                                                       {"F_YfGz", ceYf}, {"F_SfGz", ceSf}, {"F_Mem", Memo}});
+    // The increments and deductions are named after the pay items.
+    for (int k = 0; k < 5; ++k) {
+        if (!ceInc[k]->accessibleName().isEmpty())
+            captions.insert(QStringLiteral("f_inc%1").arg(k + 1), ceInc[k]->accessibleName());
+        if (!ceDec[k]->accessibleName().isEmpty())
+            captions.insert(QStringLiteral("f_dec%1").arg(k + 1), ceDec[k]->accessibleName());
+    }
+    return captions;
+}
+
 bool TFrmPayGl::saveLine()
 {
     TPayLine line;
@@ -752,7 +766,7 @@ bool TFrmPayGl::saveLine()
         line.guard = m_lineGuard;
     int id = 0;
     try {
-        const TGuardedSave how = RunGuardedSave(line.guard, [&] { id = SavePayLine(dmData->adoCnn, line); });
+        const TGuardedSave how = RunGuardedSave(line.guard, [&] { id = SavePayLine(dmData->adoCnn, line); }, lineCaptions());
         if (how == TGuardedSave::Reload) {
             // The line as the other workstation left it, still open for the change.
             reopenMain(line.code);
@@ -795,7 +809,9 @@ bool TFrmPayGl::saveHeader()
         sheet.guard = m_sheetGuard;
     QString code;
     try {
-        const TGuardedSave how = RunGuardedSave(sheet.guard, [&] { code = SavePaySheet(dmData->adoCnn, sheet, HrmToday()); });
+        const TGuardedSave how = RunGuardedSave(sheet.guard, [&] { code = SavePaySheet(dmData->adoCnn, sheet, HrmToday()); },
+                                                ColumnCaptions({{"F_Date", dtpDate}, {"F_Fzr", cbbFzr}, {"F_BegDate", dtpBegDate},
+                                                                {"F_EndDate", dtpEndDate}, {"F_Mem", Mem}}));
         if (how == TGuardedSave::Reload) {
             // The sheet as the other workstation left it, still open for the change.
             reopenMain(sheet.code);

@@ -519,7 +519,7 @@ bool TFrmEmpEdit::btnAddClick()
                 const TEmployeeSaveResult result = SaveEmployee(dmData->adoCnn, save);
                 duplicate = result.duplicateCode;
                 written = !duplicate;
-            });
+            }, fields().Captions());
         } catch (const TDbError &) {
             // rolled back; a photo placed for this save goes again
             if (!placedPhoto.isEmpty())

@@ -123,7 +123,7 @@ void GuardRow(TConnection &cnn, const TRowGuard &guard, const QString &table, co
         throw TRowConflictError(c);
 }
 
-QString RowConflictQuestion(const TRowConflict &c)
+QString RowConflictQuestion(const TRowConflict &c, const QHash<QString, QString> &captions)
 {
     QString who;
     if (!c.operCode.isEmpty() || c.when.isValid()) {
@@ -132,8 +132,11 @@ QString RowConflictQuestion(const TRowConflict &c)
     } else {
         who = QStringLiteral("另一个工作站");
     }
+    QStringList named;
+    for (const QString &column : c.columns)
+        named << captions.value(column.toLower(), column);
     if (c.deleted)
         return who + QStringLiteral("已删除了这条记录，您的修改无法保存。\n您输入的内容仍保留在窗口中。");
     return who + QStringLiteral("修改了这条记录（%1）。\n选择“确定”用您的内容覆盖对方的修改，选择“取消”重新读取这条记录。")
-                     .arg(c.columns.join(QStringLiteral("、")));
+                     .arg(named.join(QStringLiteral("、")));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -67,7 +68,9 @@ void GuardRow(TConnection &cnn, const TRowGuard &guard, const QString &table, co
 // The question for the clerk: who changed the row and when, and whether to overwrite it
 // (OK) or to read it again (Cancel). For a deleted row, the message that the change cannot be
 // saved.
-QString RowConflictQuestion(const TRowConflict &conflict);
+// The changed columns are named by their captions where `captions` (lower-case column name →
+// caption) knows them.
+QString RowConflictQuestion(const TRowConflict &conflict, const QHash<QString, QString> &captions = {});
 
 // Two stored values as the same text, whatever the driver made of them (dates, numbers,
 // booleans).

@@ -127,6 +127,15 @@ QStringList TFieldTable::Columns() const
     return columns;
 }
 
+QHash<QString, QString> TFieldTable::Captions() const
+{
+    QHash<QString, QString> captions;
+    for (const TField &f : m_fields)
+        if (f.control && !f.control->accessibleName().isEmpty())
+            captions.insert(f.column.toLower(), f.control->accessibleName());
+    return captions;
+}
+
 void TFieldTable::Load(const TRecordSet &row) const
 {
     for (const TField &f : m_fields) {

@@ -1,6 +1,6 @@
 // Two workstations change the same row: the second save finds the first one's change inside its
 // transaction and asks the clerk, in every window that changes a stored row (contract, employee,
-// department, code table, pay sheet and pay line). Nothing is overwritten without the clerk's
+// daily record, department, code table, pay sheet and pay line). Nothing is overwritten without the clerk's
 // word, a reload shows the other change, a deleted row keeps the clerk's input.
 #include "FormFill.h"
 #include "ModalHelper.h"
@@ -15,6 +15,7 @@
 #include "masterdata/TreeFram.h"
 #include "payroll/FrmPayGl.h"
 #include "personnel/FrmEmpEdit.h"
+#include "personnel/FrmHolidayEdit.h"
 #include "rules/Audit.h"
 #include "storage/Clock.h"
 #include "storage/Connection.h"
@@ -44,6 +45,7 @@ struct TWindowDriver
     QString table;
     QString column;
     QString auditKey;      // how the trail names the row
+    QString caption;       // the caption of the column's input
     std::function<void(const std::function<void()> &scenario)> run;   // opens the window, runs, closes
     std::function<void(const QString &)> type;
     std::function<void()> save;
@@ -58,6 +60,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     if (window == QLatin1String("contract")) {
         d->table = QStringLiteral("Compact");
         d->column = QStringLiteral("F_Dsr");
+        d->caption = QStringLiteral("当事人");
         d->auditKey = QStringLiteral("HT2007-0001");
         auto form = std::make_shared<TFrmCompactEdit *>(nullptr);
         d->run = [form](const std::function<void()> &scenario) {
@@ -78,6 +81,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     } else if (window == QLatin1String("employee")) {
         d->table = QStringLiteral("Employee");
         d->column = QStringLiteral("F_Zw");
+        d->caption = QStringLiteral("职务");
         d->auditKey = QStringLiteral("E0001");
         auto form = std::make_shared<TFrmEmpEdit *>(nullptr);
         d->run = [form](const std::function<void()> &scenario) {
@@ -96,9 +100,32 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
         d->type = [form](const QString &text) { put(*form, "cbbZw", text); };
         d->save = [form] { (*form)->btnAddClick(); };
         d->shown = [form] { return shown(*form, "cbbZw"); };
+    } else if (window == QLatin1String("leave record")) {
+        d->table = QStringLiteral("Holiday");
+        d->column = QStringLiteral("F_Topic");
+        d->caption = QStringLiteral("请假类型");
+        d->auditKey = QStringLiteral("0001");
+        auto form = std::make_shared<TFrmHolidayEdit *>(nullptr);
+        d->run = [form](const std::function<void()> &scenario) {
+            TRecordSet rows(&dmData->adoCnn);
+            rows.SetSQL(QStringLiteral("select * from Holiday order by F_Code"));
+            rows.Open();
+            TFrmHolidayEdit edit;
+            edit.SetListRows(&rows);
+            edit.QryTable->Clone(rows);
+            edit.edtCode->setText(QStringLiteral("0001"));
+            edit.PrepareEdit(TEditMode::Modify);
+            *form = &edit;
+            scenario();
+            *form = nullptr;
+        };
+        d->type = [form](const QString &text) { put(*form, "cbbtopic", text); };
+        d->save = [form] { (*form)->btnAddClick(); };
+        d->shown = [form] { return shown(*form, "cbbtopic"); };
     } else if (window == QLatin1String("department")) {
         d->table = QStringLiteral("DepartMent");
         d->column = QStringLiteral("F_Dutyer");
+        d->caption = QStringLiteral("负责人");
         d->auditKey = QStringLiteral("01");
         auto form = std::make_shared<TFrmDeptGl *>(nullptr);
         d->run = [form](const std::function<void()> &scenario) {
@@ -116,6 +143,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
     } else if (window == QLatin1String("code table")) {
         d->table = QStringLiteral("khgrade");
         d->column = QStringLiteral("F_Name");
+        d->caption = QStringLiteral("名称");
         d->auditKey = QStringLiteral("1");
         auto form = std::make_shared<TFrmCodeGl *>(nullptr);
         auto typed = std::make_shared<QString>();
@@ -146,6 +174,7 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
         const bool line = window == QLatin1String("pay line");
         d->table = line ? QStringLiteral("SalaryD") : QStringLiteral("SalaryM");
         d->column = line ? QStringLiteral("F_Mem") : QStringLiteral("F_Fzr");
+        d->caption = line ? QStringLiteral("备注") : QStringLiteral("负责人");
         d->auditKey = line ? QStringLiteral("1") : QString();   // the sheet's number: read when it runs
         auto form = std::make_shared<TFrmPayGl *>(nullptr);
         d->run = [form, line](const std::function<void()> &scenario) {
@@ -235,7 +264,7 @@ void TestConcurrentEdits::secondSaveAsks_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("other");    // what the other workstation did: "change" or "delete"
     QTest::addColumn<int>("answer");       // the clerk's answer to the question: 1 overwrite, 2 reload
-    for (const char *window : {"contract", "employee", "department", "code table", "pay sheet", "pay line"}) {
+    for (const char *window : {"contract", "employee", "leave record", "department", "code table", "pay sheet", "pay line"}) {
         QTest::addRow("%s: overwrite", window) << QString::fromLatin1(window) << "change" << 1;
         QTest::addRow("%s: reload", window) << QString::fromLatin1(window) << "change" << 2;
         QTest::addRow("%s: deleted", window) << QString::fromLatin1(window) << "delete" << 0;
@@ -271,7 +300,8 @@ void TestConcurrentEdits::secondSaveAsks()
             return;
         }
         QCOMPARE(asked.kind, 1);
-        QVERIFY2(asked.text.contains(d->column.toLower()), qPrintable(asked.text));
+        // The changed column is named as the window captions it.
+        QVERIFY2(asked.text.contains(QStringLiteral("（%1）").arg(d->caption)), qPrintable(asked.text));
         if (answer == 1)
             return;
         // Read again: the other change is shown; saving after that asks nothing.
