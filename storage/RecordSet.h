@@ -229,7 +229,8 @@ private:
 };
 
 // Prepares and runs a statement of the program's SQL forms with named parameters on the
-// connection; used by the record set and by the data module's helpers.
+// connection; used by the record set and by the data module's helpers. A query that is not
+// forward-only receives the whole result before it returns.
 class QSqlQuery;
 void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
-                  const QHash<QString, QVariant> &params);
+                  const QHash<QString, QVariant> &params, bool forwardOnly = true);
