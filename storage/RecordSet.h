@@ -229,8 +229,7 @@ private:
 };
 
 // Prepares and runs a statement of the program's SQL forms with named parameters on the
-// connection; used by the record set and by the data module's helpers. A query that is not
-// forward-only receives the whole result before it returns.
+// connection; used by the record set and by the data module's helpers.
 class QSqlQuery;
 void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
-                  const QHash<QString, QVariant> &params, bool forwardOnly = true);
+                  const QHash<QString, QVariant> &params);

@@ -454,8 +454,8 @@ void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString,
         b.Finish();
 }
 
-// The whole result of a PostgreSQL statement run by a query that is not forward-only; null for
-// any other driver or result.
+// The result the PostgreSQL driver holds for a query: a forward-only query's current row; null
+// for any other driver.
 PGresult *pgResult(const QSqlQuery &query)
 {
     const QSqlResult *r = query.result();
@@ -613,91 +613,100 @@ TPgRead pgRead(Oid type)
     }
 }
 
-// Reads a server result straight from the client library into the store. Each value comes out
-// as the driver would hand it over; values of other types, and values of a column that no
-// longer keeps its natural form, are read through the driver.
-void loadPgResult(PGresult *res, QSqlQuery &query, std::vector<TColumnBuilder> &builders, TRowStore &store)
+// Reads the rows of a server result straight from the client library into the store, one row
+// as the driver fetched it at a time. Each value comes out as the driver would hand it over;
+// values of other types, and values of a column that no longer keeps its natural form, are
+// read through the driver.
+class TPgRows
 {
-    const int rows = PQntuples(res);
-    const int cols = int(builders.size());
-    std::vector<TPgRead> reads(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c)
-        reads[size_t(c)] = pgRead(PQftype(res, c));
-    std::vector<char16_t> text;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            TColumnBuilder &b = builders[size_t(c)];
-            if (PQgetisnull(res, r, c)) {
-                b.Null();
-                continue;
-            }
-            const char *val = PQgetvalue(res, r, c);
-            const int len = PQgetlength(res, r, c);
-            const TColumnData::Storage storage = store.columns[size_t(c)].storage;
-            bool done = false;
-            switch (reads[size_t(c)]) {
-            case TPgRead::Bool:
-                if ((done = storage == TColumnData::Storage::Bool))
-                    b.Bool(val[0] == 't');
-                break;
-            case TPgRead::Int: {
-                int v;
-                if (storage == TColumnData::Storage::Int) {
-                    const auto [end, ec] = std::from_chars(val, val + len, v);
-                    if ((done = ec == std::errc() && end == val + len))
-                        b.Int(v);
-                }
-                break;
-            }
-            case TPgRead::Real: {
-                double v;
-                if ((done = storage == TColumnData::Storage::Real && pgNumber(val, len, &v)))
-                    b.Real(v);
-                break;
-            }
-            case TPgRead::Date:
-            case TPgRead::Stamp: {
-                qint64 stamp;
-                if ((done = storage == TColumnData::Storage::Date
-                         && pgStamp(val, len, reads[size_t(c)] == TPgRead::Stamp, &stamp)))
-                    b.DateTime(stamp);
-                break;
-            }
-            case TPgRead::Text:
-                if ((done = storage == TColumnData::Storage::Text && pgUtf16(val, len, text)))
-                    b.Text(text.empty() ? u"" : text.data(), qsizetype(text.size()));
-                break;
-            case TPgRead::Bytes: {
-                size_t bytes = 0;
-                unsigned char *data = PQunescapeBytea(reinterpret_cast<const unsigned char *>(val), &bytes);
-                if ((done = data != nullptr)) {
-                    b.Variant(QByteArray(reinterpret_cast<const char *>(data), qsizetype(bytes)));
-                    PQfreemem(data);
-                }
-                break;
-            }
-            case TPgRead::Driver:
-                break;
-            }
-            if (!done) {
-                if (query.at() != r)
-                    query.seek(r);
-                b.Variant(query.value(c));
-            }
-        }
+public:
+    TPgRows(std::vector<TColumnBuilder> &builders, TRowStore &store) : m_builders(builders), m_store(store) {}
+    // The query's current row, which is row 0 of res.
+    void Read(PGresult *res, QSqlQuery &query);
+
+private:
+    std::vector<TColumnBuilder> &m_builders;
+    TRowStore &m_store;
+    std::vector<TPgRead> m_reads;   // by the first row's column types: one result, one set of types
+    std::vector<char16_t> m_text;
+};
+
+void TPgRows::Read(PGresult *res, QSqlQuery &query)
+{
+    const int cols = int(m_builders.size());
+    if (m_reads.empty()) {
+        m_reads.resize(size_t(cols));
+        for (int c = 0; c < cols && c < PQnfields(res); ++c)
+            m_reads[size_t(c)] = pgRead(PQftype(res, c));
     }
-    store.rowCount = rows;
+    for (int c = 0; c < cols; ++c) {
+        TColumnBuilder &b = m_builders[size_t(c)];
+        if (PQgetisnull(res, 0, c)) {
+            b.Null();
+            continue;
+        }
+        const char *val = PQgetvalue(res, 0, c);
+        const int len = PQgetlength(res, 0, c);
+        const TColumnData::Storage storage = m_store.columns[size_t(c)].storage;
+        bool done = false;
+        switch (m_reads[size_t(c)]) {
+        case TPgRead::Bool:
+            if ((done = storage == TColumnData::Storage::Bool))
+                b.Bool(val[0] == 't');
+            break;
+        case TPgRead::Int: {
+            int v;
+            if (storage == TColumnData::Storage::Int) {
+                const auto [end, ec] = std::from_chars(val, val + len, v);
+                if ((done = ec == std::errc() && end == val + len))
+                    b.Int(v);
+            }
+            break;
+        }
+        case TPgRead::Real: {
+            double v;
+            if ((done = storage == TColumnData::Storage::Real && pgNumber(val, len, &v)))
+                b.Real(v);
+            break;
+        }
+        case TPgRead::Date:
+        case TPgRead::Stamp: {
+            qint64 stamp;
+            if ((done = storage == TColumnData::Storage::Date
+                     && pgStamp(val, len, m_reads[size_t(c)] == TPgRead::Stamp, &stamp)))
+                b.DateTime(stamp);
+            break;
+        }
+        case TPgRead::Text:
+            if ((done = storage == TColumnData::Storage::Text && pgUtf16(val, len, m_text)))
+                b.Text(m_text.empty() ? u"" : m_text.data(), qsizetype(m_text.size()));
+            break;
+        case TPgRead::Bytes: {
+            size_t bytes = 0;
+            unsigned char *data = PQunescapeBytea(reinterpret_cast<const unsigned char *>(val), &bytes);
+            if ((done = data != nullptr)) {
+                b.Variant(QByteArray(reinterpret_cast<const char *>(data), qsizetype(bytes)));
+                PQfreemem(data);
+            }
+            break;
+        }
+        case TPgRead::Driver:
+            break;
+        }
+        if (!done)
+            b.Variant(query.value(c));
+    }
+    ++m_store.rowCount;
 }
 
-// Any other engine: through the driver's query. Unless told to go through the driver alone, a
-// PostgreSQL result is fetched whole and read from the client library.
+// Any other engine: through the driver's query. Unless told to go through the driver alone, the
+// rows of a PostgreSQL result are read from the client library as the driver fetches them.
 void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVariant> &params, bool emptyResult,
                TRowStore &store, bool direct)
 {
     QSqlDatabase db = cnn.Database();
     QSqlQuery query(db);
-    const bool whole = direct && cnn.Dialect().IsPostgres();
-    RunStatement(cnn, query, sql, params, !whole);
+    RunStatement(cnn, query, sql, params);
     const QSqlRecord rec = query.record();
     const int cols = rec.count();
     store.fields.resize(size_t(cols));
@@ -718,14 +727,17 @@ void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVaria
         builders.emplace_back(store.columns[size_t(c)], f.kind);
     }
     if (!emptyResult) {
-        if (PGresult *res = whole ? pgResult(query) : nullptr) {
-            loadPgResult(res, query, builders, store);
-        } else {
-            while (query.next()) {
-                for (int c = 0; c < cols; ++c)
-                    builders[size_t(c)].Variant(query.value(c));
-                ++store.rowCount;
+        const bool fromLibrary = direct && cnn.Dialect().IsPostgres();
+        TPgRows pgRows(builders, store);
+        while (query.next()) {
+            PGresult *res = fromLibrary ? pgResult(query) : nullptr;
+            if (res && PQntuples(res) == 1 && PQnfields(res) == cols) {
+                pgRows.Read(res, query);
+                continue;
             }
+            for (int c = 0; c < cols; ++c)
+                builders[size_t(c)].Variant(query.value(c));
+            ++store.rowCount;
         }
         if (query.lastError().isValid())
             throw cnn.StatementError(query.lastError());
@@ -757,11 +769,11 @@ void LoadRowsThroughDriver(TConnection &cnn, const QString &sql, const QHash<QSt
 // ---------------------------------------------------------------------------------------------
 
 void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
-                  const QHash<QString, QVariant> &params, bool forwardOnly)
+                  const QHash<QString, QVariant> &params)
 {
     cnn.BeforeStatement();
     const TParsedStatement parsed = ParseParameters(cnn.Dialect().Translate(sql));
-    query.setForwardOnly(forwardOnly);
+    query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (parsed.paramNames.isEmpty()) {
         if (!query.exec(parsed.sql))

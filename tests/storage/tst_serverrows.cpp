@@ -173,12 +173,9 @@ void TestServerRows::failingStatement()
         return QString();
     };
     const QString direct = failure(true);
-    const QString driver = failure(false);
     QVERIFY(!direct.isEmpty());
     QVERIFY(direct != TConnection::LostConnectionText());
-    // The server's own words reach the message.
-    const QString serverWords = driver.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('('), 0, 0).trimmed();
-    QVERIFY2(direct.contains(serverWords), qPrintable(direct + QLatin1String(" / ") + driver));
+    QCOMPARE(direct, failure(false));
     QVERIFY(cnn.Connected());
     TRecordSet rs(&cnn);
     rs.SetSQL(QStringLiteral("select F_Code from Employee order by F_Code"));
