@@ -11,6 +11,7 @@
 #include "widgets/Caption.h"
 #include "widgets/DateCheckEdit.h"
 #include "widgets/EnterMovesOn.h"
+#include "data/GuardedSave.h"
 #include "widgets/ShowMsg.h"
 
 #include <QAbstractSpinBox>
@@ -313,6 +314,7 @@ void TFrmCompactEdit::updateNavigator()
 void TFrmCompactEdit::ShowRecord(bool load)
 {
     const QSignalBlocker block(cbbDeptment);   // setting the department does not refill the parties
+    m_guard = TRowGuard();
     if (!load || !QryTable->Active() || QryTable->IsEmpty()) {
         for (QComboBox *c : {cbbDeptment, cbbDsr, cbbCompacttype, cbbFzr})
             c->setEditText(QString());
@@ -328,6 +330,7 @@ void TFrmCompactEdit::ShowRecord(bool load)
         dtpDate->SetDate(HrmToday());
         return;
     }
+    m_guard.loaded = LoadedRow(*QryTable);
     auto text = [this](const char *field) { return QryTable->AsString(QLatin1String(field)); };
     cbbDeptment->setEditText(text("F_Dept"));
     edtCode->setText(text("F_CompactCode"));
@@ -402,9 +405,19 @@ void TFrmCompactEdit::btnAddClick()
     v.flag = cbbFlag->currentIndex();
     v.mem = mem2->toPlainText();
     TContractSave saved;
+    TRowGuard guard = id != 0 ? m_guard : TRowGuard();
     try {
-        TBusyCursor busy;
-        saved = SaveContract(dmData->adoCnn, v, id);
+        const TGuardedSave how = RunGuardedSave(guard, [&] {
+            TBusyCursor busy;
+            saved = SaveContract(dmData->adoCnn, v, id, guard);
+        }, ColumnCaptions({{"F_CompactCode", edtCode}, {"F_Dept", cbbDeptment}, {"F_CompactType", cbbCompacttype},
+                           {"F_Dsr", cbbDsr}, {"F_Fzr", cbbFzr}, {"F_BegDate", dtpBegDate}, {"F_EndDate", dtpEndDate},
+                           {"F_Date", dtpDate}, {"F_EffectDate", rceNomalDate}, {"F_TryOutDate", rceTryOutDate},
+                           {"F_NomalPay", ceNomalPay}, {"F_tryOutPay", ceTryOutPay}, {"F_Flag", cbbFlag}, {"F_Mem", mem2}}));
+        if (how == TGuardedSave::Reload)
+            reloadContract(id);
+        if (how != TGuardedSave::Saved)
+            return;
     } catch (const TDbError &) {
         ShowMsg(QStringLiteral("保存失败，请检测数据库连接！"), 3);
         return;
@@ -423,6 +436,17 @@ void TFrmCompactEdit::btnAddClick()
         CompactCode = code;
         accept();
     }
+}
+
+// Reads the contracts again and shows the one the clerk was changing as it is stored now.
+void TFrmCompactEdit::reloadContract(qint64 id)
+{
+    if (!dmData->OpenSql(QStringLiteral("select * from Compact order by F_CompactCode"), QryTable))
+        return;
+    if (QryTable->Locate(QStringLiteral("F_ID"), id))
+        ShowRecord(true);
+    if (FrmCompactGl)
+        FrmCompactGl->RefreshRows(QryTable->AsString(QStringLiteral("F_CompactCode")).trimmed());
 }
 
 void TFrmCompactEdit::showEvent(QShowEvent *event)

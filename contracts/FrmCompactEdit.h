@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/RowConflict.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -64,7 +66,10 @@ private:
     void updateNavigator();
     void focusCode();
 
+    void reloadContract(qint64 id);
+
     TCompactMode m_mode = TCompactMode::Add;
+    TRowGuard m_guard;          // the contract as shown when the change began
     bool m_running = false;     // EditRecord has positioned the rows
     bool m_shown = false;
     QString m_caption;

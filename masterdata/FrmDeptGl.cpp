@@ -3,6 +3,7 @@
 #include "data/DataDm.h"
 #include "rules/DeptRules.h"
 #include "storage/DbError.h"
+#include "data/GuardedSave.h"
 #include "widgets/ShowMsg.h"
 #include "masterdata/TreeFram.h"
 #include "widgets/BrowseEditState.h"
@@ -240,6 +241,8 @@ void TFrmDeptGl::tbEditClick()
     }
     SetBrowseMode(false);
     ShowDepartment(true);
+    m_guard.loaded = LoadedRow(*QryTable, m_fields.Columns());
+    m_guard.overwrite = false;
     m_editFlag = true;
     edtCode->setFocus();
 }
@@ -279,11 +282,26 @@ bool TFrmDeptGl::tbSaveClick()
     dept.address = edtAddress->text().trimmed();
     dept.mem = Mem->toPlainText();
     dept.parent = parentCode;
+    if (m_editFlag)
+        dept.guard = m_guard;
     TDeptSaveResult saved;
     try {
         // The number is checked in the transaction that writes it; a changed code or name
         // takes the sub-departments, employees and records along.
-        saved = SaveDepartment(dmData->adoCnn, dept);
+        const TGuardedSave how = RunGuardedSave(dept.guard, [&] { saved = SaveDepartment(dmData->adoCnn, dept); },
+                                                m_fields.Captions());
+        if (how == TGuardedSave::Reload) {
+            // The department as the other workstation left it; the change can begin again.
+            dmData->OpenSql(QStringLiteral("select * from DepartMent Order By F_ID"), QryTable);
+            QryTable->Locate(QStringLiteral("F_ID"), editedId);
+            node->setText(0, QryTable->AsString(QStringLiteral("F_Code")).trimmed() + QLatin1Char(' ')
+                                 + QryTable->AsString(QStringLiteral("F_Name")));
+            ShowDepartment(true);
+            m_guard.loaded = LoadedRow(*QryTable, m_fields.Columns());
+            m_guard.overwrite = false;
+        }
+        if (how != TGuardedSave::Saved)
+            return false;
     } catch (const TDbError &) {
         ShowMsg(QStringLiteral("保存失败，请检测数据库连接！"), 3);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/RowConflict.h"
 #include "widgets/FieldTable.h"
 
 #include <QDialog>
@@ -53,6 +54,7 @@ private:
     void FormShow();
 
     bool m_editFlag = false;
+    TRowGuard m_guard;          // the department as shown when the change began
     bool m_shown = false;
     TBrowseEditState *m_state = nullptr;
     TFieldTable m_fields{QStringLiteral("DepartMent")};

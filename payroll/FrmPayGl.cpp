@@ -9,6 +9,7 @@
 #include "storage/RecordSet.h"
 #include "storage/SqlDialect.h"
 #include "storage/Statement.h"
+#include "data/GuardedSave.h"
 #include "widgets/Caption.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DateCheckEdit.h"
@@ -39,6 +40,20 @@ const QString kSaveFailed = QStringLiteral("保存失败，请检测数据库连
 // sheet or line must not move in the list when it is changed.
 const QString kSheetsSql = QStringLiteral("select * from salaryM order by F_ID");
 const QString kLinesSql = QStringLiteral("select * from salaryD Where F_Code = :F_Code order by F_ID");
+
+// What the header and a line write: the columns compared when another workstation may have
+// changed the row meanwhile (the sheet's totals change with every line and are left out; the
+// number names the sheet in the audit trail).
+const QStringList kSheetColumns{QStringLiteral("F_Code"), QStringLiteral("F_Date"), QStringLiteral("F_Fzr"), QStringLiteral("F_BegDate"),
+                                QStringLiteral("F_EndDate"), QStringLiteral("F_Mem")};
+QStringList lineColumns()
+{
+    QStringList columns{QStringLiteral("F_Bm"),   QStringLiteral("F_EmpCode"), QStringLiteral("F_JbGz"),
+                        QStringLiteral("F_YfGz"), QStringLiteral("F_SfGz"),    QStringLiteral("F_Mem")};
+    for (int k = 1; k <= 5; ++k)
+        columns << QStringLiteral("F_Inc%1").arg(k) << QStringLiteral("F_Dec%1").arg(k);
+    return columns;
+}
 const char *const kCashCaptions[kCashKinds] = {"百", "伍拾", "拾", "伍元", "元", "伍角", "角", "伍分", "分"};
 
 QLabel *caption(const QString &text, QWidget *input, QWidget *parent)
@@ -603,6 +618,7 @@ void TFrmPayGl::tbEditClick()
     }
     setState(TState::EditingSheet);
     loadHeader();
+    m_sheetGuard = TRowGuard{LoadedRow(*QryMain, kSheetColumns)};
     m_mode = TMode::Change;
     cbbFzr->setFocus();
 }
@@ -680,6 +696,7 @@ void TFrmPayGl::tbModClick()
     setState(TState::EditingLine);
     m_mode = TMode::Change;
     loadLine();
+    m_lineGuard = TRowGuard{LoadedRow(*QryDetail, lineColumns())};
     cbbBm->setFocus();
 }
 
@@ -715,6 +732,20 @@ bool TFrmPayGl::tbSaveClick()
     return ok;
 }
 
+QHash<QString, QString> TFrmPayGl::lineCaptions() const
+{
+    QHash<QString, QString> captions = ColumnCaptions({{"F_Bm", cbbBm}, {"F_EmpCode", cbbEmpCode}, {"F_JbGz", ceJbGz},
+                                                       {"F_YfGz", ceYf}, {"F_SfGz", ceSf}, {"F_Mem", Memo}});
+    // The increments and deductions are named after the pay items.
+    for (int k = 0; k < 5; ++k) {
+        if (!ceInc[k]->accessibleName().isEmpty())
+            captions.insert(QStringLiteral("f_inc%1").arg(k + 1), ceInc[k]->accessibleName());
+        if (!ceDec[k]->accessibleName().isEmpty())
+            captions.insert(QStringLiteral("f_dec%1").arg(k + 1), ceDec[k]->accessibleName());
+    }
+    return captions;
+}
+
 bool TFrmPayGl::saveLine()
 {
     TPayLine line;
@@ -731,9 +762,23 @@ bool TFrmPayGl::saveLine()
     line.yf = ceYf->Value();
     line.sf = ceSf->Value();
     line.mem = Memo->text();
+    if (m_mode == TMode::Change)
+        line.guard = m_lineGuard;
     int id = 0;
     try {
-        id = SavePayLine(dmData->adoCnn, line);
+        const TGuardedSave how = RunGuardedSave(line.guard, [&] { id = SavePayLine(dmData->adoCnn, line); }, lineCaptions());
+        if (how == TGuardedSave::Reload) {
+            // The line as the other workstation left it, still open for the change.
+            reopenMain(line.code);
+            reopenDetail();
+            loadHeader();
+            if (QryDetail->Locate(QStringLiteral("F_ID"), line.id)) {
+                loadLine();
+                m_lineGuard = TRowGuard{LoadedRow(*QryDetail, lineColumns())};
+            }
+        }
+        if (how != TGuardedSave::Saved)
+            return false;
     } catch (const TDbError &) {
         ShowMsg(kSaveFailed, 3);
         return false;
@@ -760,9 +805,21 @@ bool TFrmPayGl::saveHeader()
     sheet.begDate = pickedDate(dtpBegDate);
     sheet.endDate = pickedDate(dtpEndDate);
     sheet.mem = Mem->text();
+    if (m_mode == TMode::Change)
+        sheet.guard = m_sheetGuard;
     QString code;
     try {
-        code = SavePaySheet(dmData->adoCnn, sheet, HrmToday());
+        const TGuardedSave how = RunGuardedSave(sheet.guard, [&] { code = SavePaySheet(dmData->adoCnn, sheet, HrmToday()); },
+                                                ColumnCaptions({{"F_Date", dtpDate}, {"F_Fzr", cbbFzr}, {"F_BegDate", dtpBegDate},
+                                                                {"F_EndDate", dtpEndDate}, {"F_Mem", Mem}}));
+        if (how == TGuardedSave::Reload) {
+            // The sheet as the other workstation left it, still open for the change.
+            reopenMain(sheet.code);
+            loadHeader();
+            m_sheetGuard = TRowGuard{LoadedRow(*QryMain, kSheetColumns)};
+        }
+        if (how != TGuardedSave::Saved)
+            return false;
     } catch (const TDbError &) {
         ShowMsg(kSaveFailed, 3);
         return false;

@@ -124,6 +124,10 @@ private:
     std::array<TGzItem, 10> m_items;
     TState m_state = TState::Browsing;
     TMode m_mode = TMode::Add;
+    QHash<QString, QString> lineCaptions() const;
+
+    TRowGuard m_sheetGuard;      // the sheet as shown when its change began
+    TRowGuard m_lineGuard;       // the line as shown when its change began
     bool m_shown = false;
     bool m_loadingLine = false;
 };

@@ -4,6 +4,7 @@
 #include "rules/EmployeeRules.h"
 #include "storage/DbError.h"
 #include "storage/DataDir.h"
+#include "data/GuardedSave.h"
 #include "widgets/Desktop.h"
 #include "widgets/ShowMsg.h"
 #include "storage/SqlDialect.h"
@@ -350,6 +351,7 @@ void TFrmEmpEdit::edtCodeChange(const QString &text)
 
 void TFrmEmpEdit::ShowRecord(bool load)
 {
+    m_guard = TRowGuard();
     if (!load) {
         fields().Clear();
         m_photoPath.clear();
@@ -359,6 +361,7 @@ void TFrmEmpEdit::ShowRecord(bool load)
     if (!QryTable->Active() || QryTable->IsEmpty())
         return;
     fields().Load(*QryTable);
+    m_guard.loaded = LoadedRow(*QryTable, fields().Columns());
     m_photoPath = QryTable->AsString(QStringLiteral("F_PhotoPath"));
     clearPicture();
     if (!m_photoPath.trimmed().isEmpty() && QFileInfo::exists(m_photoPath))
@@ -477,6 +480,7 @@ bool TFrmEmpEdit::btnAddClick()
     const QString code = edtCode->text().trimmed();
     bool written = false;
     bool duplicate = false;
+    TGuardedSave how = TGuardedSave::Saved;
     QString storedPhoto;
     QString placedPhoto;   // a photo file this save put into the folder
     {
@@ -509,15 +513,23 @@ bool TFrmEmpEdit::btnAddClick()
             }
             m_storedPhoto = storedPhoto;
             save.params = fields().Params();
-            const TEmployeeSaveResult result = SaveEmployee(dmData->adoCnn, save);
-            duplicate = result.duplicateCode;
-            written = !duplicate;
+            if (modify)
+                save.guard = m_guard;
+            how = RunGuardedSave(save.guard, [&] {
+                const TEmployeeSaveResult result = SaveEmployee(dmData->adoCnn, save);
+                duplicate = result.duplicateCode;
+                written = !duplicate;
+            }, fields().Captions());
         } catch (const TDbError &) {
             // rolled back; a photo placed for this save goes again
             if (!placedPhoto.isEmpty())
                 QFile::remove(placedPhoto);
         }
     }
+    if (how == TGuardedSave::Reload)
+        reloadCurrentRow();
+    if (how != TGuardedSave::Saved)
+        return false;
     if (duplicate) {
         ShowMsg(QStringLiteral("员工编号重复，请重新输入！"), 0);
         edtCode->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/RowConflict.h"
 #include "personnel/RecordForm.h"
 
 #include <QImage>
@@ -116,6 +117,7 @@ private:
 
     QString m_photoPath;
     QString m_storedPhoto;   // what the save writes to F_PhotoPath
+    TRowGuard m_guard;       // the employee as shown when the change began
     QImage m_picture;
     QString m_typedCode;
     QString m_proposedDept;

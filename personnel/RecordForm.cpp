@@ -118,6 +118,20 @@ void TRecordForm::refreshListRows(const QString &code)
     m_listRows->Locate(QStringLiteral("F_Code"), code);
 }
 
+void TRecordForm::reloadCurrentRow()
+{
+    try {
+        QryTable->Requery();
+    } catch (const TDbError &) {
+        ShowMsg(QStringLiteral("数据连接出错，请检查。。。"), 3);
+        return;
+    }
+    if (QryTable->IsEmpty())
+        return;
+    ShowRecord(true);
+    refreshListRows(QryTable->AsString(QStringLiteral("F_Code")).trimmed());
+}
+
 void TRecordForm::saveFailed()
 {
     ShowMsg(QStringLiteral("保存失败，请检测数据库连接！"), 3);

@@ -70,6 +70,9 @@ protected:
     bool editing() const { return m_editing; }
     // Reads the list's rows again (filter and sort kept) and moves them to the row of the code.
     void refreshListRows(const QString &code);
+    // Reads the form's rows again after another workstation changed the row being edited, shows
+    // the row as it is stored now, and moves the list to it.
+    void reloadCurrentRow();
     // The message of a save that did not reach the database.
     static void saveFailed();
 

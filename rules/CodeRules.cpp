@@ -16,11 +16,12 @@ QString nameOf(TConnection &cnn, const TCodeUse &use, int id, bool *exists)
 
 } // namespace
 
-TCodeRenameResult RenameCode(TConnection &cnn, const TCodeUse &use, int id, const QString &name)
+TCodeRenameResult RenameCode(TConnection &cnn, const TCodeUse &use, int id, const QString &name, const TRowGuard &guard)
 {
     TCodeRenameResult result;
     const QString newName = name.trimmed();
     TTransaction tr(cnn);
+    GuardRow(cnn, guard, use.table, QStringLiteral("F_ID"), id);
     bool exists = false;
     const QString oldName = nameOf(cnn, use, id, &exists);
     if (!exists || oldName == newName) {

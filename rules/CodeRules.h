@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/RowConflict.h"
+
 #include <QString>
 
 class TConnection;
@@ -18,8 +20,11 @@ struct TCodeRenameResult
     int carried = 0;           // rows of usedIn that followed the new name
 };
 // Renames the code with F_ID id (name trimmed) and, in the same transaction, every row of the
-// using table that stored the old name. Inside a running transaction it is a part of it.
-TCodeRenameResult RenameCode(TConnection &cnn, const TCodeUse &use, int id, const QString &name);
+// using table that stored the old name. Inside a running transaction it is a part of it. A
+// rename guarded by the name the window showed throws TRowConflictError when another
+// workstation renamed or deleted the code meanwhile.
+TCodeRenameResult RenameCode(TConnection &cnn, const TCodeUse &use, int id, const QString &name,
+                             const TRowGuard &guard = {});
 
 struct TCodeDeleteResult
 {

@@ -20,17 +20,6 @@ const QString kUpdate = QStringLiteral(
     "F_TryOutDate = :TryOutDate, F_NomalPay = :NomalPay,F_TryOutPay = :TryOutPay,F_Flag = :Flag, F_Mem = :Mem "
     "Where f_ID = :ID ");
 
-// Serialises contract saves of all workstations until the transaction ends: PostgreSQL takes a
-// table lock that conflicts with itself and with every write; SQLite takes its write lock with
-// an update that changes nothing.
-void lockContracts(TConnection &cnn)
-{
-    if (cnn.Dialect().IsPostgres())
-        ExecBound(cnn, QStringLiteral("lock table Compact in share row exclusive mode"));
-    else
-        ExecBound(cnn, QStringLiteral("update Compact set F_ID = F_ID where F_ID < 0"));
-}
-
 TParams paramsOf(const TContractValues &v, const QString &code)
 {
     return {{QStringLiteral("CompactCode"), code},
@@ -51,12 +40,14 @@ TParams paramsOf(const TContractValues &v, const QString &code)
 
 } // namespace
 
-TContractSave SaveContract(TConnection &cnn, const TContractValues &values, qint64 id)
+TContractSave SaveContract(TConnection &cnn, const TContractValues &values, qint64 id, const TRowGuard &guard)
 {
     const QString code = values.code.trimmed();
     TContractSave result;
     TTransaction tr(cnn);
-    lockContracts(cnn);
+    LockTableForWrite(cnn, kTable);
+    if (id != 0)
+        GuardRow(cnn, guard, kTable, QStringLiteral("F_ID"), id, QStringLiteral("F_CompactCode"));
     const QVariant other = ScalarBound(cnn,
                                        QStringLiteral("select F_ID from Compact where trim(F_CompactCode) = :Code "
                                                       "and F_ID <> :ID"),

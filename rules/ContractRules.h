@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/RowConflict.h"
 #include "storage/Money.h"
 
 #include <QString>
@@ -35,8 +36,11 @@ struct TContractSave
 // Adds a contract (id 0) or changes the contract with the id. The number is compared trimmed
 // with every other contract's, inside the transaction that writes, and the table is locked
 // against other workstations' saves meanwhile, so no two contracts get the same number. The
-// audit trail records the change. Throws TDbError; nothing is written then.
-TContractSave SaveContract(TConnection &cnn, const TContractValues &values, qint64 id = 0);
+// audit trail records the change. A change guarded by the values the form loaded throws
+// TRowConflictError when another workstation changed or deleted the contract meanwhile.
+// Throws TDbError; nothing is written then.
+TContractSave SaveContract(TConnection &cnn, const TContractValues &values, qint64 id = 0,
+                           const TRowGuard &guard = {});
 
 // Deletes one contract with its audit record. Returns the rows deleted. Throws TDbError.
 int DeleteContract(TConnection &cnn, qint64 id);

@@ -45,6 +45,10 @@ TDeptSaveResult SaveDepartment(TConnection &cnn, const TDepartment &dept)
 {
     TDeptSaveResult result;
     TTransaction tr(cnn);
+    // The code is checked while no other workstation can write a department.
+    LockTableForWrite(cnn, QStringLiteral("DepartMent"));
+    if (dept.id != 0)
+        GuardRow(cnn, dept.guard, QStringLiteral("DepartMent"), QStringLiteral("F_ID"), dept.id, QStringLiteral("F_Code"));
     const int other = ScalarBound(cnn, QStringLiteral("select count(*) from DepartMent where F_Code = :Code and F_ID <> :ID"),
                                   {{QStringLiteral("Code"), dept.code}, {QStringLiteral("ID"), dept.id}})
                           .toInt();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/RowConflict.h"
+
 #include <QString>
 
 class TConnection;
@@ -15,6 +17,7 @@ struct TDepartment
     QString address;
     QString mem;
     QString parent;            // new departments only: F_Parent never changes
+    TRowGuard guard;           // changes: the department as the window showed it
 };
 
 struct TDeptSaveResult
@@ -30,6 +33,8 @@ struct TDeptSaveResult
 // Saves a department in one transaction. A changed code is carried to the sub-departments'
 // F_Parent; a changed name to Employee.F_Bm and to the department columns of the records,
 // unless another department still has the old name (then nobody can tell whose rows they are).
+// A guarded change throws TRowConflictError when another workstation changed or deleted the
+// department meanwhile.
 TDeptSaveResult SaveDepartment(TConnection &cnn, const TDepartment &dept);
 
 struct TDeptDeleteResult

@@ -214,6 +214,10 @@ TEmployeeSaveResult SaveEmployee(TConnection &cnn, const TEmployeeSave &save)
             code = it.value().toString().trimmed();
     TParams params = save.params;
     TTransaction tr(cnn);
+    // The number is checked while no other workstation can write an employee.
+    LockTableForWrite(cnn, QStringLiteral("Employee"));
+    if (save.id > 0)
+        GuardRow(cnn, save.guard, QStringLiteral("Employee"), QStringLiteral("F_ID"), save.id, QStringLiteral("F_Code"));
     const int other = ScalarBound(cnn, QStringLiteral("select count(*) from Employee where F_Code = :Code and F_ID <> :ID"),
                                   {{QStringLiteral("Code"), code}, {QStringLiteral("ID"), save.id}})
                           .toInt();

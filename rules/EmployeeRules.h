@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/RowConflict.h"
 #include "storage/Statement.h"
 
 #include <QList>
@@ -54,13 +55,16 @@ TEmployeeDelete DeleteEmployee(TConnection &cnn, int id);
 // Saves one employee row: `sql` is the form's insert (id 0) or update (":ID" = id) statement
 // with its parameters, ":code" holding the employee number, trimmed. In the same transaction the
 // number is checked against the other employees, and a changed name takes the records of the
-// old name along when carryRecords is set. beforeCommit runs last inside the transaction.
+// old name along when carryRecords is set. beforeCommit runs last inside the transaction. A
+// change guarded by the values the form loaded throws TRowConflictError when another
+// workstation changed or deleted the employee meanwhile.
 struct TEmployeeSave
 {
     int id = 0;
     QString sql;
     TParams params;
     bool carryRecords = true;
+    TRowGuard guard;
     std::function<void()> beforeCommit;
 };
 struct TEmployeeSaveResult

@@ -22,19 +22,6 @@ const QString kSalaryD = QStringLiteral("SalaryD");
 QString incColumn(int k) { return QStringLiteral("F_Inc%1").arg(k + 1); }
 QString decColumn(int k) { return QStringLiteral("F_Dec%1").arg(k + 1); }
 
-// Pay writes take the sheets' write lock with their first statement and keep it to the end of
-// the transaction: numbers of the day are drawn and totals summed while no other workstation
-// can add a sheet or a line. SQLite takes its write lock with the first writing statement
-// (before anything is read, so that a waiting workstation holds nothing and simply waits);
-// PostgreSQL locks the table against other writers, readers go on.
-void lockSheets(TConnection &cnn)
-{
-    if (cnn.Dialect().IsPostgres())
-        ExecBound(cnn, QStringLiteral("LOCK TABLE SalaryM IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        ExecBound(cnn, QStringLiteral("Update SalaryM Set F_Code = F_Code Where F_ID = -1"));
-}
-
 QVariant sqlDate(const QDate &d)
 {
     return d.isValid() ? d : EmptyDate();
@@ -206,6 +193,11 @@ QString MoneyDotZeroText(TMoney m)
     return negative ? QLatin1Char('-') + text : text;
 }
 
+// Pay writes lock the sheets with their first statement (LockTableForWrite) and keep the lock
+// to the end of the transaction: numbers of the day are drawn and totals summed while no other
+// workstation can add a sheet or a line; before anything is read, so that a waiting
+// workstation holds nothing and simply waits.
+
 QString NextPaySheetCode(TConnection &cnn, const QDate &today)
 {
     const QString prefix = digitsOfDay(today);
@@ -225,7 +217,7 @@ QString NextPaySheetCode(TConnection &cnn, const QDate &today)
 QString SavePaySheet(TConnection &cnn, const TPaySheet &sheet, const QDate &today)
 {
     TTransaction tr(cnn);
-    lockSheets(cnn);
+    LockTableForWrite(cnn, kSalaryM);
     const TParams values{{QStringLiteral("Date"), sqlDate(sheet.date)},
                          {QStringLiteral("Fzr"), sheet.fzr.trimmed()},
                          {QStringLiteral("BegDate"), sqlDate(sheet.begDate)},
@@ -250,6 +242,7 @@ QString SavePaySheet(TConnection &cnn, const TPaySheet &sheet, const QDate &toda
         RecordAudit(cnn, kSalaryM, code, QString::fromUtf8(kAuditInsert),
                     DiffRow({}, ReadRow(cnn, kSalaryM, QStringLiteral("F_Code"), code)));
     } else {
+        GuardRow(cnn, sheet.guard, kSalaryM, QStringLiteral("F_ID"), sheet.id, QStringLiteral("F_Code"));
         const QVariantMap before = ReadRow(cnn, kSalaryM, QStringLiteral("F_ID"), sheet.id);
         if (before.isEmpty())
             throw TDbError(QStringLiteral("单据 %1 已不存在").arg(code));
@@ -271,7 +264,7 @@ QString SavePaySheet(TConnection &cnn, const TPaySheet &sheet, const QDate &toda
 int SavePayLine(TConnection &cnn, const TPayLine &line)
 {
     TTransaction tr(cnn);
-    lockSheets(cnn);
+    LockTableForWrite(cnn, kSalaryM);
     TParams p{{QStringLiteral("Bm"), line.bm.trimmed()},
               {QStringLiteral("EmpCode"), line.empCode.trimmed()},
               {QStringLiteral("JbGz"), line.jbGz.ToSql()},
@@ -304,6 +297,7 @@ int SavePayLine(TConnection &cnn, const TPayLine &line)
         RecordAudit(cnn, kSalaryD, QString::number(id), QString::fromUtf8(kAuditInsert),
                     DiffRow({}, ReadRow(cnn, kSalaryD, QStringLiteral("F_ID"), id)));
     } else {
+        GuardRow(cnn, line.guard, kSalaryD, QStringLiteral("F_ID"), id);
         const QVariantMap before = ReadRow(cnn, kSalaryD, QStringLiteral("F_ID"), id);
         if (before.isEmpty())
             throw TDbError(QStringLiteral("明细 %1 已不存在").arg(id));
@@ -327,7 +321,7 @@ int SavePayLine(TConnection &cnn, const TPayLine &line)
 int DeletePayLine(TConnection &cnn, int lineId)
 {
     TTransaction tr(cnn);
-    lockSheets(cnn);
+    LockTableForWrite(cnn, kSalaryM);
     const QVariantMap before = ReadRow(cnn, kSalaryD, QStringLiteral("F_ID"), lineId);
     if (before.isEmpty())
         return 0;
@@ -341,7 +335,7 @@ int DeletePayLine(TConnection &cnn, int lineId)
 int DeletePaySheet(TConnection &cnn, const QString &code)
 {
     TTransaction tr(cnn);
-    lockSheets(cnn);
+    LockTableForWrite(cnn, kSalaryM);
     const QVariantMap sheet = ReadRow(cnn, kSalaryM, QStringLiteral("F_Code"), code);
     if (sheet.isEmpty())
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/RowConflict.h"
 #include "storage/Money.h"
 
 #include <QDate>
@@ -46,6 +47,7 @@ struct TPayLine
     TMoney yf;                        // payable
     TMoney sf;                        // paid
     QString mem;
+    TRowGuard guard;                  // a changed line as the window showed it
 
     TMoney Increments() const;
     TMoney Deductions() const;
@@ -73,6 +75,7 @@ struct TPaySheet
     QDate date, begDate, endDate;
     QString fzr;
     QString mem;
+    TRowGuard guard;                  // a changed sheet as the window showed it
 };
 
 // Plain decimal text of an amount ("4500", "12.5", "-0.07") and the "#.00" display form
@@ -87,12 +90,15 @@ QString NextPaySheetCode(TConnection &cnn, const QDate &today);
 // Saves a sheet header in one transaction and returns the sheet's number. A new sheet (id 0)
 // keeps sheet.code unless it is empty or another sheet took it meanwhile; then the next number
 // of the day is drawn inside the transaction, so that two workstations never get the same one.
-// A new sheet starts with zero totals; a changed one keeps its totals. Throws TDbError.
+// A new sheet starts with zero totals; a changed one keeps its totals. A guarded change throws
+// TRowConflictError when another workstation changed or deleted the sheet meanwhile. Throws
+// TDbError.
 QString SavePaySheet(TConnection &cnn, const TPaySheet &sheet, const QDate &today);
 
 // Saves a line (new when line.id is 0) of the sheet line.code, works the sheet's totals and
 // cash breakdown out again from all its lines and stores them: one transaction. Returns the
-// line's F_ID. Throws TDbError (nothing written then).
+// line's F_ID. A guarded change throws TRowConflictError when another workstation changed or
+// deleted the line meanwhile. Throws TDbError (nothing written then).
 int SavePayLine(TConnection &cnn, const TPayLine &line);
 
 // Deletes a line and stores its sheet's new totals in one transaction. Returns the rows deleted.

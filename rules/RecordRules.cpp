@@ -3,6 +3,7 @@
 #include "rules/Audit.h"
 #include "storage/Connection.h"
 #include "storage/RecordSet.h"
+#include "storage/Statement.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ TRecordSaveResult writeRow(TConnection &cnn, const TRecordSave &save, int *affec
 {
     TRecordSaveResult result;
     result.code = save.code.trimmed();
+    // No other workstation draws or writes a number of this table until the save ends.
+    LockTableForWrite(cnn, save.table);
     const QVariantMap before = save.id > 0 ? ReadRow(cnn, save.table, QStringLiteral("F_ID"), save.id) : QVariantMap();
     TParams params = save.params;
     if (save.id > 0) {

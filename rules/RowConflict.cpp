@@ -2,6 +2,7 @@
 
 #include "rules/Audit.h"
 #include "storage/Connection.h"
+#include "storage/RecordSet.h"
 #include "storage/Statement.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ bool SameStoredValue(const QVariant &a, const QVariant &b)
 }
 
 TRowConflict FindRowConflict(TConnection &cnn, const QString &table, const QString &keyColumn,
-                             const QVariant &key, const QVariantMap &loaded)
+                             const QVariant &key, const QVariantMap &loaded, const QString &auditKeyColumn)
 {
     TRowConflict c;
     const QVariantMap now = ReadRow(cnn, table, keyColumn, key);
@@ -67,9 +68,20 @@ TRowConflict FindRowConflict(TConnection &cnn, const QString &table, const QStri
         c.changed = !c.columns.isEmpty();
     }
     if (c.changed) {
+        QString before = key.toString(), after = before;
+        if (!auditKeyColumn.isEmpty()) {
+            const QString column = auditKeyColumn.toLower();
+            for (auto it = loaded.constBegin(); it != loaded.constEnd(); ++it)
+                if (it.key().toLower() == column)
+                    before = it.value().toString().trimmed();
+            after = now.isEmpty() ? before : now.value(column).toString().trimmed();
+        }
         const QVariant last = ScalarBound(cnn,
-                                          QStringLiteral("select max(F_ID) from AuditLog where F_Table = :t and F_Key = :k"),
-                                          {{QStringLiteral("t"), table}, {QStringLiteral("k"), key.toString()}});
+                                          QStringLiteral("select max(F_ID) from AuditLog where F_Table = :t "
+                                                         "and (F_Key = :k1 or F_Key = :k2)"),
+                                          {{QStringLiteral("t"), table},
+                                           {QStringLiteral("k1"), before},
+                                           {QStringLiteral("k2"), after}});
         if (!last.isNull()) {
             const QVariantMap entry = ReadRow(cnn, QStringLiteral("AuditLog"), QStringLiteral("F_ID"), last);
             c.operCode = entry.value(QStringLiteral("f_opercode")).toString();
@@ -84,7 +96,34 @@ TRowConflict FindRowConflict(TConnection &cnn, const QString &table, const QStri
     return c;
 }
 
-QString RowConflictQuestion(const TRowConflict &c)
+QVariantMap LoadedRow(const TRecordSet &rs, const QStringList &columns)
+{
+    QVariantMap row;
+    for (const QString &f : columns.isEmpty() ? rs.FieldNames() : columns)
+        row.insert(f, rs.FieldValue(f));
+    return row;
+}
+
+TRowConflictError::TRowConflictError(const TRowConflict &conflict)
+    : TDbError(RowConflictQuestion(conflict)), m_conflict(conflict)
+{
+}
+
+void GuardRow(TConnection &cnn, const TRowGuard &guard, const QString &table, const QString &keyColumn,
+              const QVariant &key, const QString &auditKeyColumn)
+{
+    if (!guard.Active())
+        return;
+    // A write that changes nothing takes the row's lock (the database's write lock on a file),
+    // so no other workstation can change the row between this check and the save.
+    ExecBound(cnn, QStringLiteral("update %1 set %2 = %2 where %2 = :key").arg(table, keyColumn),
+              {{QStringLiteral("key"), key}});
+    const TRowConflict c = FindRowConflict(cnn, table, keyColumn, key, guard.loaded, auditKeyColumn);
+    if (c.deleted || (c.changed && !guard.overwrite))
+        throw TRowConflictError(c);
+}
+
+QString RowConflictQuestion(const TRowConflict &c, const QHash<QString, QString> &captions)
 {
     QString who;
     if (!c.operCode.isEmpty() || c.when.isValid()) {
@@ -93,8 +132,11 @@ QString RowConflictQuestion(const TRowConflict &c)
     } else {
         who = QStringLiteral("另一个工作站");
     }
+    QStringList named;
+    for (const QString &column : c.columns)
+        named << captions.value(column.toLower(), column);
     if (c.deleted)
-        return who + QStringLiteral("已删除了这条记录。\n选择“确定”重新新增这条记录，选择“取消”放弃本次保存。");
+        return who + QStringLiteral("已删除了这条记录，您的修改无法保存。\n您输入的内容仍保留在窗口中。");
     return who + QStringLiteral("修改了这条记录（%1）。\n选择“确定”用您的内容覆盖对方的修改，选择“取消”重新读取这条记录。")
-                     .arg(c.columns.join(QStringLiteral("、")));
+                     .arg(named.join(QStringLiteral("、")));
 }

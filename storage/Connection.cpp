@@ -183,7 +183,10 @@ void SetServerTarget(QSqlDatabase &db, const TConnSpec &server)
     db.setPassword(server.password);
     // Backslashes in literals are plain characters from the session's start: the driver
     // decides at connection time whether it doubles them in bound values.
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cstandard_conforming_strings=on"));
+    // A row another workstation is writing is waited for 10 s at most; then the command fails
+    // with a message instead of hanging.
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=10;options='-cstandard_conforming_strings=on -clock_timeout=10000'"));
 }
 
 QString AuditLogTableSql(TEngine engine)
@@ -272,6 +275,12 @@ QString TConnection::LostConnectionText()
 
 TDbError TConnection::StatementError(const QSqlError &error)
 {
+    // Another workstation holds the rows (the server's lock wait ran out, or a deadlock was
+    // broken) or the file (SQLite's busy time-out ran out).
+    const QString native = error.nativeErrorCode();
+    if (m_spec.engine == TEngine::Postgres ? native == QLatin1String("55P03") || native == QLatin1String("40P01")
+                                           : ((native.toInt() & 0xff) == 5 || (native.toInt() & 0xff) == 6))
+        throw TDbBusyError();
     if (m_spec.engine != TEngine::Postgres)
         return TDbError(error.text());
     // Ask the server: a connection that cannot run "select 1" is gone. Inside a failed

@@ -59,7 +59,8 @@ public:
 
     // The error to throw for a statement that failed. When the failure was a server connection
     // that has gone (server restarted, network dropped), the connection is closed, so the next
-    // statement opens it again, and the message says so; the running transaction is gone.
+    // statement opens it again, and the message says so; the running transaction is gone. A
+    // statement that waited too long for another workstation's lock throws TDbBusyError here.
     TDbError StatementError(const QSqlError &error);
     // Text of the message for a lost server connection.
     static QString LostConnectionText();

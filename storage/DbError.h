@@ -17,3 +17,14 @@ public:
 private:
     QString m_message;
 };
+
+// A statement that waited too long for another workstation's lock on the same rows (or the
+// same database file): nothing of the command was written, and it can be repeated.
+class TDbBusyError : public TDbError
+{
+public:
+    TDbBusyError()
+        : TDbError(QStringLiteral("数据正被另一个工作站修改，等待超时，本次操作没有保存。\n请稍后再试一次。"))
+    {
+    }
+};

@@ -419,6 +419,8 @@ void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString,
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
                 break;
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                throw TDbBusyError();
             if (rc != SQLITE_ROW)
                 throw TDbError(sqliteError(h));
             for (int c = 0; c < cols; ++c) {

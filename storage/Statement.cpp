@@ -2,6 +2,7 @@
 
 #include "storage/Connection.h"
 #include "storage/RecordSet.h"
+#include "storage/SqlDialect.h"
 
 #include <QSqlQuery>
 
@@ -37,4 +38,14 @@ QVariant ScalarBound(TConnection &cnn, const QString &sql, const TParams &params
         query.SetParam(it.key(), it.value());
     query.Open();
     return query.IsEmpty() ? QVariant() : query.FieldValue(0);
+}
+
+void LockTableForWrite(TConnection &cnn, const QString &table)
+{
+    // PostgreSQL: a mode that conflicts with itself and with every write but not with reads.
+    // SQLite: a write that changes nothing takes the file's write lock.
+    if (cnn.Dialect().IsPostgres())
+        ExecBound(cnn, QStringLiteral("lock table %1 in share row exclusive mode").arg(table));
+    else
+        ExecBound(cnn, QStringLiteral("update %1 set F_ID = F_ID where F_ID < 0").arg(table));
 }

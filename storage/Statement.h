@@ -14,3 +14,8 @@ using TParams = QHash<QString, QVariant>;
 // row, or a null value when there is no row.
 int ExecBound(TConnection &cnn, const QString &sql, const TParams &params = {});
 QVariant ScalarBound(TConnection &cnn, const QString &sql, const TParams &params = {});
+
+// Inside a transaction: keeps the other workstations from writing the table until the
+// transaction ends (they wait), so that a number checked as free is still free when it is
+// written. Reading goes on meanwhile. On a file database the write lock covers the whole file.
+void LockTableForWrite(TConnection &cnn, const QString &table);

@@ -119,6 +119,23 @@ TFieldTable &TFieldTable::Value(const QString &column, std::function<QVariant()>
 
 // --- using ----------------------------------------------------------------------------------
 
+QStringList TFieldTable::Columns() const
+{
+    QStringList columns;
+    for (const TField &f : m_fields)
+        columns << f.column;
+    return columns;
+}
+
+QHash<QString, QString> TFieldTable::Captions() const
+{
+    QHash<QString, QString> captions;
+    for (const TField &f : m_fields)
+        if (f.control && !f.control->accessibleName().isEmpty())
+            captions.insert(f.column.toLower(), f.control->accessibleName());
+    return captions;
+}
+
 void TFieldTable::Load(const TRecordSet &row) const
 {
     for (const TField &f : m_fields) {

@@ -2,6 +2,7 @@
 
 #include "storage/Statement.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,10 @@ public:
     QString Table() const { return m_table; }
     void SetTable(const QString &table) { m_table = table; }
     const QList<TField> &Fields() const { return m_fields; }
+    // The columns the fields write.
+    QStringList Columns() const;
+    // Lower-case column names and the captions of their inputs (the inputs' accessible names).
+    QHash<QString, QString> Captions() const;
 
     // --- declaring ----------------------------------------------------------------------------
     TFieldTable &Text(QWidget *control, const QString &column, int size = 0, bool trimmed = false);

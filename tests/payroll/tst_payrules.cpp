@@ -1,6 +1,7 @@
 // Pay sheet writes: numbers of the day, exact totals and cash breakdown, deletes, the audit trail,
 // and two workstations adding sheets at the same time.
 #include "TestDb.h"
+#include "Workstations.h"
 
 #include "data/DataDm.h"
 #include "rules/PayRules.h"
@@ -9,7 +10,6 @@
 
 #include <QSqlQuery>
 #include <QTest>
-#include <QThread>
 
 namespace {
 
@@ -226,35 +226,18 @@ void TestPayRules::twoWorkstationsNeverShareANumber()
     TTestDb db;
     QVERIFY2(db.Ok(), qPrintable(db.Error()));
     constexpr int kEach = 12;
-    // Two workstations, each with its connection, add the day's sheets at the same time.
-    auto workstation = [&db](QStringList *codes, QString *error) {
-        TConnection cnn;
-        cnn.SetSpec(db.Target());
-        try {
-            for (int i = 0; i < kEach; ++i) {
-                TPaySheet sheet;
-                sheet.code = NextPaySheetCode(cnn, QDate(2024, 5, 6));   // shown at 新增, maybe taken at 保存
-                codes->append(SavePaySheet(cnn, sheet, QDate(2024, 5, 6)));
-                SavePayLine(cnn, payLine(codes->constLast(), "1.5", "1.5"));
-            }
-        } catch (const TDbError &e) {
-            *error = e.Message();
+    // Two workstations add the day's sheets at the same time.
+    QStringList codes[2];
+    const QStringList errors = RunOnTwoWorkstations(db, [&codes](TConnection &cnn, int n) {
+        for (int i = 0; i < kEach; ++i) {
+            TPaySheet sheet;
+            sheet.code = NextPaySheetCode(cnn, QDate(2024, 5, 6));   // shown at 新增, maybe taken at 保存
+            codes[n].append(SavePaySheet(cnn, sheet, QDate(2024, 5, 6)));
+            SavePayLine(cnn, payLine(codes[n].constLast(), "1.5", "1.5"));
         }
-        cnn.Close();
-    };
-    QStringList first, second;
-    QString error1, error2;
-    QThread *t1 = QThread::create(workstation, &first, &error1);
-    QThread *t2 = QThread::create(workstation, &second, &error2);
-    t1->start();
-    t2->start();
-    QVERIFY(t1->wait(120000));
-    QVERIFY(t2->wait(120000));
-    delete t1;
-    delete t2;
-    QVERIFY2(error1.isEmpty(), qPrintable(error1));
-    QVERIFY2(error2.isEmpty(), qPrintable(error2));
-    QStringList all = first + second;
+    });
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QStringList all = codes[0] + codes[1];
     all.sort();
     QStringList expected;
     for (int i = 1; i <= 2 * kEach; ++i)
