@@ -2,7 +2,22 @@
 
 #include "widgets/ShowMsg.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QWidget>
+
+namespace {
+
+// The clerk answers with the ordinary pointer, also while the save shows its busy cursor.
+int ask(const QString &text, int kind)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const int answer = ShowMsg(text, kind);
+    QGuiApplication::restoreOverrideCursor();
+    return answer;
+}
+
+} // namespace
 
 QHash<QString, QString> ColumnCaptions(std::initializer_list<std::pair<const char *, const QWidget *>> inputs)
 {
@@ -21,14 +36,14 @@ TGuardedSave RunGuardedSave(TRowGuard &guard, const std::function<void()> &save,
             return TGuardedSave::Saved;
         } catch (const TRowConflictError &e) {
             if (e.Conflict().deleted) {
-                ShowMsg(RowConflictQuestion(e.Conflict(), captions), 2);
+                ask(RowConflictQuestion(e.Conflict(), captions), 2);
                 return TGuardedSave::Kept;
             }
-            if (ShowMsg(RowConflictQuestion(e.Conflict(), captions), 1) != 1)
+            if (ask(RowConflictQuestion(e.Conflict(), captions), 1) != 1)
                 return TGuardedSave::Reload;
             guard.overwrite = true;
         } catch (const TDbBusyError &e) {
-            ShowMsg(e.Message(), 2);
+            ask(e.Message(), 2);
             return TGuardedSave::Kept;
         }
     }

@@ -1,6 +1,7 @@
 #include "personnel/RecordFormDaily.h"
 
 #include "data/DataDm.h"
+#include "data/GuardedSave.h"
 #include "storage/DbError.h"
 #include "widgets/ShowMsg.h"
 #include "storage/SqlDialect.h"
@@ -114,10 +115,13 @@ void TRecordFormDaily::ShowRecord(bool load)
 
 void TRecordFormDaily::showFields(bool load)
 {
-    if (load)
+    m_guard = TRowGuard();
+    if (load) {
         fields().Load(*QryTable);
-    else
+        m_guard.loaded = LoadedRow(*QryTable, fields().Columns() << QStringLiteral("F_Code"));
+    } else {
         fields().Clear();
+    }
 }
 
 void TRecordFormDaily::refillPersons(QComboBox *department, QComboBox *person)
@@ -146,9 +150,11 @@ bool TRecordFormDaily::btnAddClick()
         const QString lookup = QStringLiteral("select f_id from %1 where f_code = '").arg(m_table)
             + SqlText(edtCode->text().trimmed()) + QStringLiteral("' ");
         if (modify) {
-            id = m_updateRow == TUpdateRow::ByLookup
-                ? dmData->GetFieldInt(lookup)
-                : QryTable->FieldValue(QStringLiteral("F_ID")).toInt();
+            id = m_updateRow == TUpdateRow::ByLookup ? dmData->GetFieldInt(lookup) : 0;
+            // No record has the number (it was deleted, or the number was changed in the form):
+            // the record shown is the one changed.
+            if (id == 0)
+                id = QryTable->FieldValue(QStringLiteral("F_ID")).toInt();
         } else if (dmData->GetFieldInt(lookup) > 0) {
             // Taken meanwhile, or saved just before in this opening: the next free number.
             edtCode->setText(nextCode());
@@ -165,9 +171,14 @@ bool TRecordFormDaily::btnAddClick()
             const QString sql = modify ? fields().UpdateSql()
                                        : fields().InsertSql({{QStringLiteral("F_Code"), QStringLiteral("code")}});
             // The number is checked again where the row is written.
-            const TRecordSave record{m_table, modify ? id : 0, code, sql, fields().Params(),
-                                     [this] { return nextCode(); }};
-            if (!writeRecord(record, &code))
+            TRecordSave record{m_table, modify ? id : 0, code, sql, fields().Params(), [this] { return nextCode(); }};
+            if (modify)
+                record.guard = m_guard;
+            bool ok = false;
+            const TGuardedSave how = RunGuardedSave(record.guard, [&] { ok = writeRecord(record, &code); }, fields().Captions());
+            if (how == TGuardedSave::Reload)
+                reloadCurrentRow();
+            if (how != TGuardedSave::Saved || !ok)
                 return false;
             written = true;
         } catch (const TDbError &) {

@@ -69,6 +69,7 @@ private:
     QString nextCode() const;
 
     QString m_table;
+    TRowGuard m_guard;          // the record as shown when the change began
     TUpdateRow m_updateRow = TUpdateRow::CurrentRow;
     QWidget *m_page = nullptr;
     QGridLayout *m_grid = nullptr;

@@ -13,6 +13,8 @@ TRecordSaveResult writeRow(TConnection &cnn, const TRecordSave &save, int *affec
     result.code = save.code.trimmed();
     // No other workstation draws or writes a number of this table until the save ends.
     LockTableForWrite(cnn, save.table);
+    if (save.id > 0)
+        GuardRow(cnn, save.guard, save.table, QStringLiteral("F_ID"), save.id, QStringLiteral("F_Code"));
     const QVariantMap before = save.id > 0 ? ReadRow(cnn, save.table, QStringLiteral("F_ID"), save.id) : QVariantMap();
     TParams params = save.params;
     if (save.id > 0) {

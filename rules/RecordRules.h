@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/RowConflict.h"
 #include "storage/Statement.h"
 
 #include <QString>
@@ -9,7 +10,9 @@ class TConnection;
 
 // One row of a daily record table written by its form: `sql` is the insert (id 0, ":code" the
 // record number) or the update (":ID" = id) with its parameters. A new record whose number is
-// taken by the time it is written gets nextCode() instead (read in the same transaction).
+// taken by the time it is written gets nextCode() instead (read in the same transaction). A
+// guarded change throws TRowConflictError when another workstation changed or deleted the
+// record meanwhile.
 struct TRecordSave
 {
     QString table;
@@ -18,6 +21,7 @@ struct TRecordSave
     QString sql;
     TParams params;
     std::function<QString()> nextCode;
+    TRowGuard guard;           // a change: the record as the form showed it
 };
 struct TRecordSaveResult
 {

@@ -1,6 +1,6 @@
 // Two workstations change the same row: the second save finds the first one's change inside its
 // transaction and asks the clerk, in every window that changes a stored row (contract, employee,
-// department, code table, pay sheet and pay line). Nothing is overwritten without the clerk's
+// daily record, department, code table, pay sheet and pay line). Nothing is overwritten without the clerk's
 // word, a reload shows the other change, a deleted row keeps the clerk's input.
 #include "FormFill.h"
 #include "ModalHelper.h"
@@ -15,6 +15,7 @@
 #include "masterdata/TreeFram.h"
 #include "payroll/FrmPayGl.h"
 #include "personnel/FrmEmpEdit.h"
+#include "personnel/FrmHolidayEdit.h"
 #include "rules/Audit.h"
 #include "storage/Clock.h"
 #include "storage/Connection.h"
@@ -99,6 +100,28 @@ std::unique_ptr<TWindowDriver> driverFor(const QString &window)
         d->type = [form](const QString &text) { put(*form, "cbbZw", text); };
         d->save = [form] { (*form)->btnAddClick(); };
         d->shown = [form] { return shown(*form, "cbbZw"); };
+    } else if (window == QLatin1String("leave record")) {
+        d->table = QStringLiteral("Holiday");
+        d->column = QStringLiteral("F_Topic");
+        d->caption = QStringLiteral("请假类型");
+        d->auditKey = QStringLiteral("0001");
+        auto form = std::make_shared<TFrmHolidayEdit *>(nullptr);
+        d->run = [form](const std::function<void()> &scenario) {
+            TRecordSet rows(&dmData->adoCnn);
+            rows.SetSQL(QStringLiteral("select * from Holiday order by F_Code"));
+            rows.Open();
+            TFrmHolidayEdit edit;
+            edit.SetListRows(&rows);
+            edit.QryTable->Clone(rows);
+            edit.edtCode->setText(QStringLiteral("0001"));
+            edit.PrepareEdit(TEditMode::Modify);
+            *form = &edit;
+            scenario();
+            *form = nullptr;
+        };
+        d->type = [form](const QString &text) { put(*form, "cbbtopic", text); };
+        d->save = [form] { (*form)->btnAddClick(); };
+        d->shown = [form] { return shown(*form, "cbbtopic"); };
     } else if (window == QLatin1String("department")) {
         d->table = QStringLiteral("DepartMent");
         d->column = QStringLiteral("F_Dutyer");
@@ -241,7 +264,7 @@ void TestConcurrentEdits::secondSaveAsks_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("other");    // what the other workstation did: "change" or "delete"
     QTest::addColumn<int>("answer");       // the clerk's answer to the question: 1 overwrite, 2 reload
-    for (const char *window : {"contract", "employee", "department", "code table", "pay sheet", "pay line"}) {
+    for (const char *window : {"contract", "employee", "leave record", "department", "code table", "pay sheet", "pay line"}) {
         QTest::addRow("%s: overwrite", window) << QString::fromLatin1(window) << "change" << 1;
         QTest::addRow("%s: reload", window) << QString::fromLatin1(window) << "change" << 2;
         QTest::addRow("%s: deleted", window) << QString::fromLatin1(window) << "delete" << 0;
