@@ -13,8 +13,10 @@
 #include <QSqlResult>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <libpq-fe.h>
 #include <numeric>
 #include <sqlite3.h>
 using namespace RowValues;
@@ -444,9 +446,255 @@ void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString,
         b.Finish();
 }
 
-// Any other engine: through the driver's query.
+// The result the PostgreSQL driver holds for a query: a forward-only query's current row; null
+// for any other driver.
+PGresult *pgResult(const QSqlQuery &query)
+{
+    const QSqlResult *r = query.result();
+    const QVariant h = r ? r->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return nullptr;
+    return *static_cast<PGresult *const *>(h.constData());
+}
+
+// Type numbers of the server's built-in types that are read without the driver.
+enum TPgType : Oid {
+    kPgBool = 16,
+    kPgBytea = 17,
+    kPgName = 19,
+    kPgInt2 = 21,
+    kPgInt4 = 23,
+    kPgText = 25,
+    kPgFloat4 = 700,
+    kPgFloat8 = 701,
+    kPgBpchar = 1042,
+    kPgVarchar = 1043,
+    kPgDate = 1082,
+    kPgTimestamp = 1114,
+    kPgNumeric = 1700,
+};
+
+bool digits(const char *p, int n, int *out)
+{
+    int x = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        x = x * 10 + (p[i] - '0');
+    }
+    *out = x;
+    return true;
+}
+
+// "yyyy-MM-dd" and "yyyy-MM-dd hh:mm:ss[.f to .fff]", the server's ISO output of dates and
+// times of day; anything else (far years, eras, infinity, finer fractions) is left to the driver.
+bool pgStamp(const char *p, int n, bool withTime, qint64 *out)
+{
+    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (n < 10 || p[4] != '-' || p[7] != '-' || !digits(p, 4, &y) || !digits(p + 5, 2, &mo)
+        || !digits(p + 8, 2, &d))
+        return false;
+    if (withTime) {
+        if (n < 19 || n == 20 || n > 23 || p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(p + 11, 2, &h)
+            || !digits(p + 14, 2, &mi) || !digits(p + 17, 2, &s))
+            return false;
+        if (n > 19) {
+            if (p[19] != '.' || !digits(p + 20, n - 20, &ms))
+                return false;
+            for (int i = n - 20; i < 3; ++i)
+                ms *= 10;
+        }
+    } else if (n != 10) {
+        return false;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
+    if (!date.isValid() || !time.isValid() || y < 1000)
+        return false;
+    *out = stampOf(date, time);
+    return true;
+}
+
+// A finite number in the server's decimal output.
+bool pgNumber(const char *p, int n, double *out)
+{
+    const auto [end, ec] = std::from_chars(p, p + n, *out);
+    return ec == std::errc() && end == p + n && std::isfinite(*out);
+}
+
+// Well-formed UTF-8 into UTF-16; false for anything a strict reading would not accept (and for
+// a byte order mark), which is then left to QString::fromUtf8.
+bool pgUtf16(const char *p, int n, std::vector<char16_t> &out)
+{
+    out.resize(size_t(n));
+    char16_t *o = out.data();
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    const auto *end = u + n;
+    while (u < end) {
+        const unsigned c = *u;
+        if (c < 0x80) {
+            *o++ = char16_t(c);
+            ++u;
+            continue;
+        }
+        unsigned cp;
+        int more;
+        if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            more = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            more = 3;
+        } else {
+            return false;
+        }
+        if (end - u <= more)
+            return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((u[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (u[i] & 0x3F);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF))
+            || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        u += more + 1;
+        if (cp >= 0x10000) {
+            // four bytes in, two code units out: still within the n reserved
+            *o++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            *o++ = char16_t(cp);
+        }
+    }
+    out.resize(size_t(o - out.data()));
+    return true;
+}
+
+// How a column of a server result is read without the driver.
+enum class TPgRead : quint8 { Driver, Bool, Int, Real, Date, Stamp, Text, Bytes };
+
+TPgRead pgRead(Oid type)
+{
+    switch (type) {
+    case kPgBool:
+        return TPgRead::Bool;
+    case kPgInt2:
+    case kPgInt4:
+        return TPgRead::Int;
+    case kPgFloat4:
+    case kPgFloat8:
+    case kPgNumeric:
+        return TPgRead::Real;
+    case kPgDate:
+        return TPgRead::Date;
+    case kPgTimestamp:
+        return TPgRead::Stamp;
+    case kPgText:
+    case kPgVarchar:
+    case kPgBpchar:
+    case kPgName:
+        return TPgRead::Text;
+    case kPgBytea:
+        return TPgRead::Bytes;
+    default:
+        return TPgRead::Driver;
+    }
+}
+
+// Reads the rows of a server result straight from the client library into the store, one row
+// as the driver fetched it at a time. Each value comes out as the driver would hand it over;
+// values of other types, and values of a column that no longer keeps its natural form, are
+// read through the driver.
+class TPgRows
+{
+public:
+    TPgRows(std::vector<TColumnBuilder> &builders, TRowStore &store) : m_builders(builders), m_store(store) {}
+    // The query's current row, which is row 0 of res.
+    void Read(PGresult *res, QSqlQuery &query);
+
+private:
+    std::vector<TColumnBuilder> &m_builders;
+    TRowStore &m_store;
+    std::vector<TPgRead> m_reads;   // by the first row's column types: one result, one set of types
+    std::vector<char16_t> m_text;
+};
+
+void TPgRows::Read(PGresult *res, QSqlQuery &query)
+{
+    const int cols = int(m_builders.size());
+    if (m_reads.empty()) {
+        m_reads.resize(size_t(cols));
+        for (int c = 0; c < cols && c < PQnfields(res); ++c)
+            m_reads[size_t(c)] = pgRead(PQftype(res, c));
+    }
+    for (int c = 0; c < cols; ++c) {
+        TColumnBuilder &b = m_builders[size_t(c)];
+        if (PQgetisnull(res, 0, c)) {
+            b.Null();
+            continue;
+        }
+        const char *val = PQgetvalue(res, 0, c);
+        const int len = PQgetlength(res, 0, c);
+        const TColumnData::Storage storage = m_store.columns[size_t(c)].storage;
+        bool done = false;
+        switch (m_reads[size_t(c)]) {
+        case TPgRead::Bool:
+            if ((done = storage == TColumnData::Storage::Bool))
+                b.Bool(val[0] == 't');
+            break;
+        case TPgRead::Int: {
+            int v;
+            if (storage == TColumnData::Storage::Int) {
+                const auto [end, ec] = std::from_chars(val, val + len, v);
+                if ((done = ec == std::errc() && end == val + len))
+                    b.Int(v);
+            }
+            break;
+        }
+        case TPgRead::Real: {
+            double v;
+            if ((done = storage == TColumnData::Storage::Real && pgNumber(val, len, &v)))
+                b.Real(v);
+            break;
+        }
+        case TPgRead::Date:
+        case TPgRead::Stamp: {
+            qint64 stamp;
+            if ((done = storage == TColumnData::Storage::Date
+                     && pgStamp(val, len, m_reads[size_t(c)] == TPgRead::Stamp, &stamp)))
+                b.DateTime(stamp);
+            break;
+        }
+        case TPgRead::Text:
+            if ((done = storage == TColumnData::Storage::Text && pgUtf16(val, len, m_text)))
+                b.Text(m_text.empty() ? u"" : m_text.data(), qsizetype(m_text.size()));
+            break;
+        case TPgRead::Bytes: {
+            size_t bytes = 0;
+            unsigned char *data = PQunescapeBytea(reinterpret_cast<const unsigned char *>(val), &bytes);
+            if ((done = data != nullptr)) {
+                b.Variant(QByteArray(reinterpret_cast<const char *>(data), qsizetype(bytes)));
+                PQfreemem(data);
+            }
+            break;
+        }
+        case TPgRead::Driver:
+            break;
+        }
+        if (!done)
+            b.Variant(query.value(c));
+    }
+    ++m_store.rowCount;
+}
+
+// Any other engine: through the driver's query. Unless told to go through the driver alone, the
+// rows of a PostgreSQL result are read from the client library as the driver fetches them.
 void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVariant> &params, bool emptyResult,
-               TRowStore &store)
+               TRowStore &store, bool direct)
 {
     QSqlDatabase db = cnn.Database();
     QSqlQuery query(db);
@@ -471,7 +719,14 @@ void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVaria
         builders.emplace_back(store.columns[size_t(c)], f.kind);
     }
     if (!emptyResult) {
+        const bool fromLibrary = direct && cnn.Dialect().IsPostgres();
+        TPgRows pgRows(builders, store);
         while (query.next()) {
+            PGresult *res = fromLibrary ? pgResult(query) : nullptr;
+            if (res && PQntuples(res) == 1 && PQnfields(res) == cols) {
+                pgRows.Read(res, query);
+                continue;
+            }
             for (int c = 0; c < cols; ++c)
                 builders[size_t(c)].Variant(query.value(c));
             ++store.rowCount;
@@ -494,8 +749,14 @@ void LoadRows(TConnection &cnn, const QString &sql, const QHash<QString, QVarian
         cnn.BeforeStatement();
         loadSqlite(h, ParseParameters(cnn.Dialect().Translate(sql)), params, emptyResult, store);
     } else {
-        loadQuery(cnn, sql, params, emptyResult, store);
+        loadQuery(cnn, sql, params, emptyResult, store, true);
     }
+}
+
+void LoadRowsThroughDriver(TConnection &cnn, const QString &sql, const QHash<QString, QVariant> &params,
+                           TRowStore &store)
+{
+    loadQuery(cnn, sql, params, false, store, false);
 }
 // ---------------------------------------------------------------------------------------------
 
