@@ -171,9 +171,8 @@ bool TRecordFormDaily::btnAddClick()
             const QString sql = modify ? fields().UpdateSql()
                                        : fields().InsertSql({{QStringLiteral("F_Code"), QStringLiteral("code")}});
             // The number is checked again where the row is written.
-            TRecordSave record{m_table, modify ? id : 0, code, sql, fields().Params(), [this] { return nextCode(); }};
-            if (modify)
-                record.guard = m_guard;
+            TRecordSave record{m_table, modify ? id : 0, code, sql, fields().Params(), [this] { return nextCode(); },
+                               modify ? m_guard : TRowGuard()};
             bool ok = false;
             const TGuardedSave how = RunGuardedSave(record.guard, [&] { ok = writeRecord(record, &code); }, fields().Captions());
             if (how == TGuardedSave::Reload)

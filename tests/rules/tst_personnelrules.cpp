@@ -275,7 +275,7 @@ void TestPersonnelRules::transferMovesOnlyFromTheLatest()
     auto transfer = [&](const QString &code, const QString &dept) {
         TTransferSave t;
         t.record = {QStringLiteral("DdRec"), count(QStringLiteral("select F_ID from DdRec where F_Code = '%1'").arg(code)), code,
-                    update, {{QStringLiteral("Dept"), dept}}, {}};
+                    update, {{QStringLiteral("Dept"), dept}}, {}, {}};
         t.employeeId = employee;
         t.dept = dept;
         t.zw = QStringLiteral("主管");
@@ -301,7 +301,7 @@ void TestPersonnelRules::recordNumberTakenMeanwhile()
 {
     TRecordSave save{QStringLiteral("AWardRec"), 0, QStringLiteral(" 0002 "),
                      QStringLiteral("insert into AWardRec (F_Code, F_Dsr) values (:code, :Dsr)"),
-                     {{QStringLiteral("Dsr"), QStringLiteral("王五")}}, [] { return QStringLiteral("0003"); }};
+                     {{QStringLiteral("Dsr"), QStringLiteral("王五")}}, [] { return QStringLiteral("0003"); }, {}};
     const TRecordSaveResult taken = SaveRecordRow(cnn(), save);
     QCOMPARE(taken.code, QStringLiteral("0003"));
     QCOMPARE(text("select F_Dsr from AWardRec where F_Code = '0003'"), QStringLiteral("王五"));

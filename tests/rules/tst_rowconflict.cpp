@@ -45,7 +45,7 @@ bool saveNumbered(TConnection &cnn, const QString &kind, const QString &code)
         const TRecordSave save{QStringLiteral("AWardRec"), 0, code,
                                QStringLiteral("insert into AWardRec (F_Code, F_Dsr) values (:code, :Dsr)"),
                                {{QStringLiteral("Dsr"), QStringLiteral("王五")}},
-                               [&cnn] { return proposedNumber(cnn, QStringLiteral("AWardRec")); }};
+                               [&cnn] { return proposedNumber(cnn, QStringLiteral("AWardRec")); }, {}};
         SaveRecordRow(cnn, save);
         return true;
     }
