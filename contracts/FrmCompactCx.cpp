@@ -7,6 +7,7 @@
 #include "storage/RecordSet.h"
 #include "widgets/Caption.h"
 #include "widgets/DBGrid.h"
+#include "widgets/StatusPanels.h"
 #include "widgets/DateCheckEdit.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/ListToolBar.h"
@@ -27,14 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct TDesignedColumn
-{
-    const char *field;
-    const char *title;
-    int width;
-    Qt::Alignment alignment;
-};
 
 const TDesignedColumn kColumns[] = {
     {"F_CompactCode", "合同号", 100, Qt::AlignLeft},   {"F_Dsr", "当事人", 70, Qt::AlignLeft},
@@ -128,18 +121,7 @@ TFrmCompactCx::TFrmCompactCx(QWidget *parent)
     DBGridEh1->setAccessibleName(QStringLiteral("到期合同"));
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridEh1->SetSortableTitles(false);   // sorted by the window's own title clicks
-    QList<TGridColumn> columns;
-    for (const TDesignedColumn &c : kColumns) {
-        TGridColumn column;
-        column.FieldName = QLatin1String(c.field);
-        column.Title = QString::fromUtf8(c.title);
-        column.Width = c.width;
-        column.ReadOnly = true;
-        column.Alignment = c.alignment | Qt::AlignVCenter;
-        column.TitleAlignment = Qt::AlignCenter;
-        columns << column;
-    }
-    DBGridEh1->SetColumns(columns);
+    DBGridEh1->SetColumns(DesignedColumns(kColumns));
     DBGridEh1->SetDataSet(QryTable);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -150,19 +132,7 @@ TFrmCompactCx::TFrmCompactCx(QWidget *parent)
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    const int widths[4] = {120, 160, 0, 120};
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar);
-        StatusPanels[i]->setFrameShape(QFrame::Panel);
-        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        if (widths[i])
-            StatusPanels[i]->setMinimumWidth(widths[i]);
-        StatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
-    }
-    StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar = NewPanelStatusBar(this, QStringLiteral("StatusBar"), StatusPanels, {120, 160, 0, 120}, 2, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "storage/DbError.h"
 #include "storage/RecordSet.h"
 #include "widgets/DBGrid.h"
+#include "widgets/StatusPanels.h"
 #include "widgets/EnterMovesOn.h"
 #include "widgets/FrmPrintTitle.h"
 #include "widgets/ListToolBar.h"
@@ -28,14 +29,6 @@ TFrmCompactGl *FrmCompactGl = nullptr;
 namespace {
 
 const QString kListSql = QStringLiteral("select * from Compact order by f_dept");
-
-struct TDesignedColumn
-{
-    const char *field;
-    const char *title;
-    int width;
-    Qt::Alignment alignment;
-};
 
 const TDesignedColumn kColumns[] = {
     {"F_CompactCode", "合同编号", 100, Qt::AlignLeft},   {"F_Dsr", "当事人", 70, Qt::AlignLeft},
@@ -97,18 +90,7 @@ TFrmCompactGl::TFrmCompactGl(QWidget *parent)
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setAccessibleName(QStringLiteral("合同列表"));
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QList<TGridColumn> columns;
-    for (const TDesignedColumn &c : kColumns) {
-        TGridColumn column;
-        column.FieldName = QLatin1String(c.field);
-        column.Title = QString::fromUtf8(c.title);
-        column.Width = c.width;
-        column.ReadOnly = true;
-        column.Alignment = c.alignment | Qt::AlignVCenter;
-        column.TitleAlignment = Qt::AlignCenter;
-        columns << column;
-    }
-    DBGridEh1->SetColumns(columns);
+    DBGridEh1->SetColumns(DesignedColumns(kColumns));
     DBGridEh1->SetDisplayRule(QStringLiteral("F_Date"), DisplayRules::DateByText);
     DBGridEh1->SetDataSet(QryTable);
 
@@ -121,19 +103,7 @@ TFrmCompactGl::TFrmCompactGl(QWidget *parent)
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    const int widths[4] = {120, 160, 0, 120};
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar);
-        StatusPanels[i]->setFrameShape(QFrame::Panel);
-        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        if (widths[i])
-            StatusPanels[i]->setMinimumWidth(widths[i]);
-        StatusBar->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
-    }
-    StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar = NewPanelStatusBar(this, QStringLiteral("StatusBar"), StatusPanels, {120, 160, 0, 120}, 2, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QWidget>
 
 namespace {
 
@@ -18,15 +17,6 @@ int ask(const QString &text, int kind)
 }
 
 } // namespace
-
-QHash<QString, QString> ColumnCaptions(std::initializer_list<std::pair<const char *, const QWidget *>> inputs)
-{
-    QHash<QString, QString> captions;
-    for (const auto &[column, input] : inputs)
-        if (input && !input->accessibleName().isEmpty())
-            captions.insert(QString::fromLatin1(column).toLower(), input->accessibleName());
-    return captions;
-}
 
 TGuardedSave RunGuardedSave(TRowGuard &guard, const std::function<void()> &save, const QHash<QString, QString> &captions)
 {

@@ -5,10 +5,6 @@
 #include <QHash>
 #include <QString>
 #include <functional>
-#include <initializer_list>
-#include <utility>
-
-class QWidget;
 
 // How a save that guards its row against other workstations ended.
 enum class TGuardedSave
@@ -23,10 +19,8 @@ enum class TGuardedSave
 // another workstation, the clerk is told who changed it and when and chooses: 确定 saves again
 // over the other change, 取消 answers Reload. A deleted row, and a save that waited too long for
 // another workstation, are reported and answer Kept. Other database errors pass through to
-// the caller. The question names the changed columns by `captions` (see ColumnCaptions).
+// the caller. The question names the changed columns by `captions` (lower-case column name →
+// caption, see widgets/Caption.h).
 TGuardedSave RunGuardedSave(TRowGuard &guard, const std::function<void()> &save,
                             const QHash<QString, QString> &captions = {});
 
-// Lower-case column names and the captions of the inputs that edit them (their accessible
-// names), for the question above.
-QHash<QString, QString> ColumnCaptions(std::initializer_list<std::pair<const char *, const QWidget *>> inputs);

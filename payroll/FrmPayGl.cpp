@@ -46,12 +46,16 @@ const QString kLinesSql = QStringLiteral("select * from salaryD Where F_Code = :
 // number names the sheet in the audit trail).
 const QStringList kSheetColumns{QStringLiteral("F_Code"), QStringLiteral("F_Date"), QStringLiteral("F_Fzr"), QStringLiteral("F_BegDate"),
                                 QStringLiteral("F_EndDate"), QStringLiteral("F_Mem")};
+// The increment and deduction columns of a line, k from 0 to 4.
+QString incColumn(int k) { return QStringLiteral("F_Inc%1").arg(k + 1); }
+QString decColumn(int k) { return QStringLiteral("F_Dec%1").arg(k + 1); }
+
 QStringList lineColumns()
 {
     QStringList columns{QStringLiteral("F_Bm"),   QStringLiteral("F_EmpCode"), QStringLiteral("F_JbGz"),
                         QStringLiteral("F_YfGz"), QStringLiteral("F_SfGz"),    QStringLiteral("F_Mem")};
-    for (int k = 1; k <= 5; ++k)
-        columns << QStringLiteral("F_Inc%1").arg(k) << QStringLiteral("F_Dec%1").arg(k);
+    for (int k = 0; k < 5; ++k)
+        columns << incColumn(k) << decColumn(k);
     return columns;
 }
 const char *const kCashCaptions[kCashKinds] = {"百", "伍拾", "拾", "伍元", "元", "伍角", "角", "伍分", "分"};
@@ -287,10 +291,10 @@ void TFrmPayGl::buildLinePanel()
     };
     column(QStringLiteral("F_EmpCode"), QStringLiteral("员工姓名"), 90);
     column(QStringLiteral("F_JbGz"), QStringLiteral("基本工资"), 80);
-    for (int k = 1; k <= 5; ++k)
-        column(QStringLiteral("F_Inc%1").arg(k), QString(), 72);
-    for (int k = 1; k <= 5; ++k)
-        column(QStringLiteral("F_Dec%1").arg(k), QString(), 72);
+    for (int k = 0; k < 5; ++k)
+        column(incColumn(k), QString(), 72);
+    for (int k = 0; k < 5; ++k)
+        column(decColumn(k), QString(), 72);
     column(QStringLiteral("F_YfGz"), QStringLiteral("应发金额"), 84);
     column(QStringLiteral("F_SfGz"), QStringLiteral("实发金额"), 84);
     column(QStringLiteral("F_Mem"), QStringLiteral("备注"), 160);
@@ -424,8 +428,7 @@ void TFrmPayGl::loadItems()
         ceDec[k]->setVisible(dec.inUse);
         ceInc[k]->setAccessibleName(inc.name);
         ceDec[k]->setAccessibleName(dec.name);
-        for (const auto &[field, item] : {std::pair{QStringLiteral("F_Inc%1").arg(k + 1), inc},
-                                          std::pair{QStringLiteral("F_Dec%1").arg(k + 1), dec}}) {
+        for (const auto &[field, item] : {std::pair{incColumn(k), inc}, std::pair{decColumn(k), dec}}) {
             const int index = DBGrid2->ColumnIndex(field);
             TGridColumn c = DBGrid2->Column(index);
             c.Title = item.name;
@@ -531,8 +534,8 @@ void TFrmPayGl::loadLine()
     m_loadingLine = false;
     ceJbGz->SetValue(moneyOf(QryDetail, QStringLiteral("F_JbGz")));
     for (int k = 0; k < 5; ++k) {
-        ceInc[k]->SetValue(moneyOf(QryDetail, QStringLiteral("F_Inc%1").arg(k + 1)));
-        ceDec[k]->SetValue(moneyOf(QryDetail, QStringLiteral("F_Dec%1").arg(k + 1)));
+        ceInc[k]->SetValue(moneyOf(QryDetail, incColumn(k)));
+        ceDec[k]->SetValue(moneyOf(QryDetail, decColumn(k)));
     }
     ceYf->SetValue(moneyOf(QryDetail, QStringLiteral("F_YfGz")));
     ceSf->SetValue(moneyOf(QryDetail, QStringLiteral("F_SfGz")));
@@ -738,10 +741,8 @@ QHash<QString, QString> TFrmPayGl::lineCaptions() const
                                                        {"F_YfGz", ceYf}, {"F_SfGz", ceSf}, {"F_Mem", Memo}});
     // The increments and deductions are named after the pay items.
     for (int k = 0; k < 5; ++k) {
-        if (!ceInc[k]->accessibleName().isEmpty())
-            captions.insert(QStringLiteral("f_inc%1").arg(k + 1), ceInc[k]->accessibleName());
-        if (!ceDec[k]->accessibleName().isEmpty())
-            captions.insert(QStringLiteral("f_dec%1").arg(k + 1), ceDec[k]->accessibleName());
+        AddColumnCaption(captions, incColumn(k), ceInc[k]);
+        AddColumnCaption(captions, decColumn(k), ceDec[k]);
     }
     return captions;
 }

@@ -13,6 +13,7 @@
 #include "widgets/DateCheckEdit.h"
 #include "widgets/Desktop.h"
 #include "widgets/ListToolBar.h"
+#include "widgets/StatusPanels.h"
 #include "widgets/ReportTypes.h"
 #include "widgets/ShowMsg.h"
 
@@ -173,17 +174,7 @@ TFrmKhXxTj::TFrmKhXxTj(QWidget *parent)
     Splitter1->setStretchFactor(1, 2);
     Splitter1->setChildrenCollapsible(false);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(status);
-        StatusPanels[i]->setMinimumWidth(i == 3 ? 60 : 160);
-        StatusPanels[i]->setFrameShape(QFrame::Panel);
-        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        status->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
-    }
-    StatusPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QStatusBar *status = NewPanelStatusBar(this, QStringLiteral("StatusBar1"), StatusPanels, {160, 160, 160, 60}, 3, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

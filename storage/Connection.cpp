@@ -228,7 +228,7 @@ void TConnection::BeginTrans()
         return;
     }
     if (!db.transaction())
-        throw StatementError(db.lastError());
+        ThrowStatementError(db.lastError());
     m_inTransaction = true;
     m_statements = 0;
 }
@@ -263,7 +263,7 @@ void TConnection::CommitTrans()
     if (!ok) {
         const QSqlError why = db.lastError();
         db.rollback();
-        throw StatementError(why);
+        ThrowStatementError(why);
     }
 }
 
@@ -273,16 +273,16 @@ QString TConnection::LostConnectionText()
                           "连接恢复后再执行一次即可（程序会自动重新连接）。");
 }
 
-TDbError TConnection::StatementError(const QSqlError &error)
+void TConnection::ThrowStatementError(const QSqlError &error)
 {
     // Another workstation holds the rows (the server's lock wait ran out, or a deadlock was
     // broken) or the file (SQLite's busy time-out ran out).
     const QString native = error.nativeErrorCode();
     if (m_spec.engine == TEngine::Postgres ? native == QLatin1String("55P03") || native == QLatin1String("40P01")
-                                           : ((native.toInt() & 0xff) == 5 || (native.toInt() & 0xff) == 6))
+                                           : IsSqliteBusy(native.toInt()))
         throw TDbBusyError();
     if (m_spec.engine != TEngine::Postgres)
-        return TDbError(error.text());
+        throw TDbError(error.text());
     // Ask the server: a connection that cannot run "select 1" is gone. Inside a failed
     // transaction the server refuses everything until the rollback (SQLSTATE 25P02) but the
     // connection itself is fine.
@@ -293,9 +293,9 @@ TDbError TConnection::StatementError(const QSqlError &error)
             || probe.lastError().nativeErrorCode() == QLatin1String("25P02");
     }
     if (alive)
-        return TDbError(error.text());
+        throw TDbError(error.text());
     Close();
-    return TDbError(LostConnectionText());
+    throw TDbError(LostConnectionText());
 }
 
 void TConnection::RollbackTrans()

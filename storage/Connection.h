@@ -57,11 +57,11 @@ public:
 
     QString ConnectionName() const { return m_name; }
 
-    // The error to throw for a statement that failed. When the failure was a server connection
-    // that has gone (server restarted, network dropped), the connection is closed, so the next
-    // statement opens it again, and the message says so; the running transaction is gone. A
-    // statement that waited too long for another workstation's lock throws TDbBusyError here.
-    TDbError StatementError(const QSqlError &error);
+    // Throws the error of a statement that failed: TDbBusyError when it waited too long for
+    // another workstation's lock, else TDbError. When the failure was a server connection that
+    // has gone (server restarted, network dropped), the connection is closed, so the next
+    // statement opens it again, and the message says so; the running transaction is gone.
+    [[noreturn]] void ThrowStatementError(const QSqlError &error);
     // Text of the message for a lost server connection.
     static QString LostConnectionText();
 

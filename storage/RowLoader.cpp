@@ -334,10 +334,10 @@ void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString,
 {
     sqlite3_stmt *stmt = nullptr;
     const QString &sql = parsed.sql;
-    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * 2), &stmt, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * 2), &stmt, nullptr); rc != SQLITE_OK) {
         const QString why = sqliteError(h);
         sqlite3_finalize(stmt);
-        throw TDbError(why);
+        ThrowSqliteError(rc, why);
     }
     struct TFinalize
     {
@@ -384,7 +384,7 @@ void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString,
             }
         }
         if (rc != SQLITE_OK)
-            throw TDbError(sqliteError(h));
+            ThrowSqliteError(rc, sqliteError(h));
     }
 
     const int cols = sqlite3_column_count(stmt);
@@ -409,10 +409,8 @@ void loadSqlite(sqlite3 *h, const TParsedStatement &parsed, const QHash<QString,
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
                 break;
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                throw TDbBusyError();
             if (rc != SQLITE_ROW)
-                throw TDbError(sqliteError(h));
+                ThrowSqliteError(rc, sqliteError(h));
             for (int c = 0; c < cols; ++c) {
                 TColumnBuilder &b = builders[size_t(c)];
                 switch (sqlite3_column_type(stmt, c)) {
@@ -732,7 +730,7 @@ void loadQuery(TConnection &cnn, const QString &sql, const QHash<QString, QVaria
             ++store.rowCount;
         }
         if (query.lastError().isValid())
-            throw cnn.StatementError(query.lastError());
+            cnn.ThrowStatementError(query.lastError());
     }
     for (TColumnBuilder &b : builders)
         b.Finish();
@@ -769,11 +767,11 @@ void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (parsed.paramNames.isEmpty()) {
         if (!query.exec(parsed.sql))
-            throw cnn.StatementError(query.lastError());
+            cnn.ThrowStatementError(query.lastError());
         return;
     }
     if (!query.prepare(parsed.sql))
-        throw cnn.StatementError(query.lastError());
+        cnn.ThrowStatementError(query.lastError());
     for (const QString &name : parsed.paramNames) {
         const auto it = params.constFind(name.toLower());
         if (it == params.constEnd())
@@ -781,5 +779,5 @@ void RunStatement(TConnection &cnn, QSqlQuery &query, const QString &sql,
         query.addBindValue(TSqlDialect::BindValue(it.value()));
     }
     if (!query.exec())
-        throw cnn.StatementError(query.lastError());
+        cnn.ThrowStatementError(query.lastError());
 }

@@ -1,5 +1,7 @@
 #include "storage/SqlDialect.h"
 
+#include "storage/DbError.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -197,6 +199,18 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+bool IsSqliteBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+void ThrowSqliteError(int code, const QString &why)
+{
+    if (IsSqliteBusy(code))
+        throw TDbBusyError();
+    throw TDbError(why);
 }
 
 bool TSqlDialect::RegisterSqliteFunctions(const QSqlDatabase &db)

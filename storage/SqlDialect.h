@@ -39,6 +39,14 @@ private:
 // The SQLite library's handle of an open SQLite connection; null for any other.
 sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
+// A result code of the SQLite library (or the driver's native error code) that says another
+// connection holds the file: the busy time-out ran out, or a table is locked.
+bool IsSqliteBusy(int code);
+
+// Throws the error of a failed SQLite library call: TDbBusyError when the file is busy, as the
+// driver's errors are reported, else TDbError with the library's message `why`.
+[[noreturn]] void ThrowSqliteError(int code, const QString &why);
+
 // Text between apostrophes, apostrophes inside doubled: the one way typed text enters a
 // statement that is built as text.
 QString QuotedStr(const QString &text);

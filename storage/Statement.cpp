@@ -79,15 +79,6 @@ int bindSqlite(sqlite3_stmt *stmt, int position, const QVariant &v)
     return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
-// A failed SQLite call: another workstation holding the file (the busy time-out ran out) is
-// told as such, as the driver's errors are.
-[[noreturn]] void throwSqliteError(int rc, const QString &why)
-{
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw TDbBusyError();
-    throw TDbError(why);
-}
-
 } // namespace
 
 int ExecBound(TConnection &cnn, const QString &sql, const TParams &params)
@@ -132,14 +123,14 @@ TPreparedStatement::TPreparedStatement(TConnection &cnn, const QString &sql)
             const QString why = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
-            throwSqliteError(rc, why);
+            ThrowSqliteError(rc, why);
         }
         return;
     }
     m_query.setForwardOnly(true);
     m_query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!m_query.prepare(parsed.sql))
-        throw cnn.StatementError(m_query.lastError());
+        cnn.ThrowStatementError(m_query.lastError());
 }
 
 TPreparedStatement::~TPreparedStatement()
@@ -186,13 +177,13 @@ int TPreparedStatement::Exec()
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const QString why = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
             sqlite3_reset(m_stmt);
-            throwSqliteError(rc, why);
+            ThrowSqliteError(rc, why);
         }
         sqlite3_reset(m_stmt);
         return sqlite3_changes(m_sqlite);
     }
     if (!m_query.exec())
-        throw m_cnn.StatementError(m_query.lastError());
+        m_cnn.ThrowStatementError(m_query.lastError());
     return m_query.numRowsAffected();
 }
 

@@ -20,3 +20,17 @@ void SetCaption(QLabel *label, QWidget *input)
             part->setAccessibleName(name);
     }
 }
+
+void AddColumnCaption(QHash<QString, QString> &captions, const QString &column, const QWidget *input)
+{
+    if (input && !input->accessibleName().isEmpty())
+        captions.insert(column.toLower(), input->accessibleName());
+}
+
+QHash<QString, QString> ColumnCaptions(std::initializer_list<std::pair<const char *, const QWidget *>> inputs)
+{
+    QHash<QString, QString> captions;
+    for (const auto &[column, input] : inputs)
+        AddColumnCaption(captions, QString::fromLatin1(column), input);
+    return captions;
+}

@@ -241,6 +241,22 @@ struct TDBGrid::TPrivate
     QSet<QString> unsortable;   // lower-case field names
 };
 
+QList<TGridColumn> DesignedColumns(std::span<const TDesignedColumn> columns)
+{
+    QList<TGridColumn> grid;
+    for (const TDesignedColumn &c : columns) {
+        TGridColumn column;
+        column.FieldName = QLatin1String(c.field);
+        column.Title = QString::fromUtf8(c.title);
+        column.Width = c.width;
+        column.ReadOnly = true;
+        column.Alignment = c.alignment | Qt::AlignVCenter;
+        column.TitleAlignment = Qt::AlignCenter;
+        grid << column;
+    }
+    return grid;
+}
+
 TDBGrid::TDBGrid(QWidget *parent)
     : QTableView(parent), d(new TPrivate)
 {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QTableView>
+#include <span>
 #include <functional>
 
 class TRecordSet;
@@ -25,6 +26,17 @@ struct TGridColumn
     Qt::Alignment TitleAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // title button
     TSortMarker SortMarker = TSortMarker::None;                       // extended grid
 };
+
+// A column as a window designs it: read-only, the title centred, the cells aligned as given
+// (vertically centred).
+struct TDesignedColumn
+{
+    const char *field;
+    const char *title;
+    int width;
+    Qt::Alignment alignment;
+};
+QList<TGridColumn> DesignedColumns(std::span<const TDesignedColumn> columns);
 
 // The plain data grid: a view on a record set, one column per TGridColumn, addressed by field
 // name without regard to letter case. Without columns of its own it shows every field of the

@@ -1,5 +1,7 @@
 #include "widgets/FieldTable.h"
 
+#include "widgets/Caption.h"
+
 #include "storage/Clock.h"
 #include "storage/RecordSet.h"
 #include "storage/SqlDialect.h"
@@ -131,8 +133,7 @@ QHash<QString, QString> TFieldTable::Captions() const
 {
     QHash<QString, QString> captions;
     for (const TField &f : m_fields)
-        if (f.control && !f.control->accessibleName().isEmpty())
-            captions.insert(f.column.toLower(), f.control->accessibleName());
+        AddColumnCaption(captions, f.column, f.control);
     return captions;
 }
 

@@ -33,7 +33,7 @@ private:
 
 namespace {
 
-// Text of a cell that tells apart what == would not: the variant's type, a date's time spec,
+// Text of a cell that tells apart what == would not: the variant's type, a date's time zone kind,
 // NaN and the sign of zero.
 QString describe(const QVariant &v)
 {
